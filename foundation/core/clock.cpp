@@ -1,0 +1,7 @@
+#include "foundation/core/clock.h"
+
+namespace qor {
+
+DateTime SystemClock::now() const { return DateTime::fromQDateTime(QDateTime::currentDateTime()); }
+
+}  // namespace qor
