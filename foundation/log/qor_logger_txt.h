@@ -4,7 +4,9 @@
 // "mm_dd_yyyy__hh_nn_ss" + Postfix + ".log" in LogPath, optionally announced in the handle file
 // "<program>.log_handle" beside the program, and log-space housekeeping (LSM_Init/LSM_Run).
 // It never raises: a file that cannot be opened or written loses the message.
+#include <QByteArray>
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -51,9 +53,16 @@ class QorLoggerTXT {
   QString currentFilePath() const { return isOpen_ ? filePath_ : QString(); }
   QString handleFilePath() const;
 
+  // The freed-space figure of the housekeeping summary: bytes / 1024 with thousands separators
+  // and two decimals ("1,234.50" in an English locale); "0" for a total below one byte.
+  static QString FormatKiloBytes(int64_t bytes, const QLocale& locale = QLocale());
+
  private:
   bool openNewFile();
   void writeLine(const QString& message);
+  void appendLine(const QString& message);
+  void flushBuffer();
+  void writeHandleFile();
 
   const Clock& clock_;
   QString programFolder_;
@@ -67,6 +76,7 @@ class QorLoggerTXT {
   bool logHandleAssertion_ = false;
 
   std::unique_ptr<QFile> file_;
+  QByteArray pending_;  // bytes not yet handed to the file (up to BufferLength)
   QString filePath_;
   DateTime openedOn_;
   bool isOpen_ = false;
