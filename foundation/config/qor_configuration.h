@@ -13,6 +13,8 @@
 // with the configuration key; a file that cannot be decrypted leaves every key at its current
 // value, and before such a file is first overwritten it is kept beside it as
 // "<path>.undecryptable" (".undecryptable.N" when that name is taken) so no stored setting is lost.
+// A key with a component that cannot be an element name (blank, "1ST", "A B") fails the save
+// with a log line naming it; nothing is written.
 // item() and setItem() on an undeclared key raise QorError 10781. The configuration key never
 // reaches the file, the log or an error text; dumpConfiguration masks values of keys whose last
 // component ends in "PASSWORD".
@@ -23,6 +25,11 @@
 #include <QStringList>
 
 #include "foundation/config/hash_table.h"
+
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
 
 namespace qor {
 
@@ -74,7 +81,12 @@ class QorConfiguration {
  private:
   enum class SaveMode { Normal, DefaultFile };
   bool save(SaveMode mode);
-  bool keepUndecryptableFile();
+  bool loadXml(pugi::xml_document* document) const;
+  bool validateXmlFormat(pugi::xml_document* document, bool* undecryptable) const;
+  void xmlToTreeHash(pugi::xml_node data);
+  bool treeHashToXml(pugi::xml_node data) const;
+  bool keepUndecryptableFile() const;
+  void logXmlFailure(const QString& what, const QString& details) const;
   void log(const QString& message, int level) const;
 
   QString path_;
