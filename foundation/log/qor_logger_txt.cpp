@@ -162,7 +162,9 @@ QString QorLoggerTXT::FormatKiloBytes(int64_t bytes, const QLocale& locale) {
 }
 
 DateTime QorLoggerTXT::GetLastModifiedFileTime(const QString& path) const {
-  // A file we cannot read counts as written just now, so housekeeping leaves it alone.
+  // A file we cannot read counts as written just now, so housekeeping leaves it alone. Only
+  // regular files are opened: opening a pipe would block.
+  if (!QFileInfo(path).isFile()) return clock_.now();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return clock_.now();
   const QDateTime modified = QFileInfo(path).lastModified();
