@@ -1,0 +1,88 @@
+#include "importer/source/reader/qordata_xml_r3.h"
+
+#include "foundation/datafile/datafile_format.h"
+#include "importer/source/reader/record_fields.h"
+
+namespace qor {
+namespace {
+
+QString text(std::string_view v) { return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())); }
+
+}  // namespace
+
+bool QordataXMLr3::Init(pugi::xml_node data, bool decompress, bool decrypt) {
+  data_ = data;
+  detail_.clear();
+  nodes_.clear();
+  nodeIndex_.clear();
+  // Decryption comes first: the writer compressed before it encrypted.
+  if (decrypt) {
+    if (!DeCrypt()) return false;
+  } else if (decompress) {
+    if (!DeCompress()) return false;
+  }
+  return indexNodes();
+}
+
+bool QordataXMLr3::indexNodes() {
+  for (pugi::xml_node s = data_.child(datafile::kNode); s; s = s.next_sibling(datafile::kNode)) {
+    NodeEntry node;
+    node.element = s;
+    node.id = reader_detail::keyText(s.child(datafile::kNodeId));
+    if (!node.id.empty() && !nodeIndex_.try_emplace(node.id, nodes_.size()).second) {
+      detail_ = QStringLiteral("the node '%1' appears more than once").arg(text(node.id));
+      nodes_.clear();
+      nodeIndex_.clear();
+      return false;
+    }
+    for (pugi::xml_node t = s.child(datafile::kTag); t; t = t.next_sibling(datafile::kTag)) {
+      const pugi::xml_node id = t.child(datafile::kTagId);
+      if (!id) continue;
+      std::string key = reader_detail::keyText(id);
+      if (node.tags.try_emplace(key, TagEntry{t}).second) node.tagOrder.push_back(std::move(key));
+    }
+    nodes_.push_back(std::move(node));
+  }
+  return true;
+}
+
+std::size_t QordataXMLr3::chooseNode(std::string_view server) const {
+  if (server.empty()) return nodeIndex_.size() > 1 || nodes_.empty() ? kNoNode : 0;
+  const auto it = nodeIndex_.find(server);
+  return it == nodeIndex_.end() ? kNoNode : it->second;
+}
+
+bool QordataXMLr3::recordsOf(std::string_view server, std::string_view tag, std::vector<RecordView>* out) {
+  out->clear();
+  const std::size_t node = chooseNode(server);
+  if (node == kNoNode) return false;
+  const auto it = nodes_[node].tags.find(tag);
+  if (it == nodes_[node].tags.end()) return true;
+  TagEntry& entry = it->second;
+  RecordView view;
+  for (pugi::xml_node r = entry.element.child(datafile::kRecord); r; r = r.next_sibling(datafile::kRecord)) {
+    reader_detail::readRecord(r, false, !entry.unescaped, &view);
+    out->push_back(view);
+  }
+  entry.unescaped = true;
+  return true;
+}
+
+QStringList QordataXMLr3::nodes() const {
+  QStringList names;
+  for (const NodeEntry& n : nodes_) {
+    if (!n.id.empty()) names << text(n.id);
+  }
+  return names;
+}
+
+QStringList QordataXMLr3::tags(std::string_view node) const {
+  QStringList ids;
+  const std::size_t n = chooseNode(node);
+  if (n != kNoNode) {
+    for (const std::string& id : nodes_[n].tagOrder) ids << text(id);
+  }
+  return ids;
+}
+
+}  // namespace qor

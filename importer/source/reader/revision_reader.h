@@ -1,0 +1,53 @@
+#pragma once
+// RevisionReader: what the data file reader front needs from the reader of one revision. It
+// works on the <data> element of a loaded document, which the front keeps alive; it undoes
+// encryption and compression in place and then indexes the records for fast lookups.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string_view>
+#include <vector>
+
+#include "importer/source/reader/data_file_record.h"
+
+namespace qor {
+
+class RevisionReader {
+ public:
+  RevisionReader(const QString& dataFileKey, qint64 maxDataBytes) : key_(dataFileKey), maxDataBytes_(maxDataBytes) {}
+  virtual ~RevisionReader() = default;
+  RevisionReader(const RevisionReader&) = delete;
+  RevisionReader& operator=(const RevisionReader&) = delete;
+
+  // Keeps the data element, unpacks it as the flags say and indexes it. False with
+  // errorDetail() set when the data cannot be unpacked or indexed.
+  virtual bool Init(pugi::xml_node data, bool decompress, bool decrypt) = 0;
+  // Decrypts the data element's text with the data-file key, then decompresses it.
+  bool DeCrypt() { return unpack(true); }
+  // Decompresses the data element's text back into its child elements.
+  bool DeCompress() { return unpack(false); }
+
+  virtual int32_t RecordCount() const = 0;
+  // The records of one node and tag, in file order, as views (data_file_record.h). False when
+  // the node cannot be chosen; true with no records when the node lacks the tag.
+  virtual bool recordsOf(std::string_view server, std::string_view tag, std::vector<RecordView>* out) = 0;
+  // The node names of the file, in file order; the tag identifiers of one node, in file order.
+  virtual QStringList nodes() const = 0;
+  virtual QStringList tags(std::string_view node) const = 0;
+
+  const QString& errorDetail() const { return detail_; }
+
+ protected:
+  pugi::xml_node data_;
+  QString detail_;
+
+ private:
+  bool unpack(bool decrypt);
+
+  QString key_;
+  qint64 maxDataBytes_;
+};
+
+}  // namespace qor
