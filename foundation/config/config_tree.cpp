@@ -6,7 +6,8 @@ namespace qor::config_tree {
 namespace {
 
 // Whitespace-only text is a value like any other ("  " stays "  "); whitespace between elements is not.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// Line ends are kept as written: the writer does not escape a carriage return inside a value.
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 // A packed tree never legitimately expands beyond this; a larger stream is damaged or hostile.
 constexpr qint64 kMaxUnpackedBytes = qint64(64) << 20;
 

@@ -17,6 +17,9 @@ constexpr const char* kUndecryptableSuffix = ".undecryptable";
 
 QString banner() { return QStringLiteral(">>>") + QString(62, u'-'); }
 
+// An error text of the file layer, with the file it is about.
+QString aboutFile(const QString& error, const QString& path) { return error + QStringLiteral(" (") + path + u')'; }
+
 QStringList componentsOf(const QString& key) { return key.split(u'\\'); }
 
 // Passwords kept as settings (a source login, the configuration password) stay out of the log.
@@ -131,7 +134,8 @@ bool QorConfiguration::save(SaveMode mode) {
   const bool written = !path_.isEmpty() && writeFileAtomically(path_, config_tree::serialize(document), &error);
   if (!written) {
     logXmlFailure(QStringLiteral("XMLTree.SaveXML returned 0 in QorConfiguration.SaveXML()"),
-                  path_.isEmpty() ? QStringLiteral("no configuration file path is set") : error);
+                  path_.isEmpty() ? QStringLiteral("no configuration file path is set")
+                                  : aboutFile(error, path_));
     return false;  // ChangeWasMade stays set, so the caller can try again
   }
   if (mode == SaveMode::Normal) {
@@ -145,11 +149,11 @@ bool QorConfiguration::loadXml(pugi::xml_document* document) const {
   QFile file(path_);
   QString details;
   if (!file.open(QIODevice::ReadOnly)) {
-    details = file.errorString();
+    details = aboutFile(file.errorString(), path_);
   } else {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-      details = file.errorString();
+      details = aboutFile(file.errorString(), path_);
     } else if (config_tree::parse(bytes, document, &details)) {
       return true;
     }
