@@ -1,0 +1,255 @@
+// The host procedures of the embedded engine. SQLite has no stored procedures, so the client
+// runs the same bodies as the PostgreSQL functions in deploy/host/postgresql/facility.sql, on
+// the same tables, with statements prepared once per call object.
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <functional>
+
+#include "foundation/db/connection.h"
+#include "foundation/db/host_procedures.h"
+#include "foundation/db/procedure_dialect.h"
+#include "foundation/db/sql_values.h"
+
+namespace qor::db {
+namespace {
+
+QString sqliteDate(const DateTime& d) { return d.toText(DateFormat::Sql); }
+
+DbError notADate(const ProcedureParam& p, const QVariant& value) {
+  return DbError::make(QString::fromLatin1(SqlState::kWrongParameters),
+                       QStringLiteral("Parameter %1 needs a date, got %2").arg(p.name, sqlLiteral(value)));
+}
+
+// A date input as stored text; nullopt (and error) when it is no date.
+std::optional<QString> dateInput(const std::vector<ProcedureParam>& params, const std::vector<QVariant>& values, int i,
+                                 DbError* error, bool dayOnly = false) {
+  const auto d = toDateTime(values[i]);
+  if (!d) {
+    *error = notADate(params[i], values[i]);
+    return std::nullopt;
+  }
+  return sqliteDate(dayOnly ? d->date() : *d);
+}
+
+QVariant nullable(const QVariant& v, ParamType type) { return v.isValid() && !v.isNull() ? v : typedNull(type); }
+
+// One statement of a procedure body, prepared on first use.
+class Statement {
+ public:
+  explicit Statement(QString sql) : sql_(std::move(sql)) {}
+  QSqlQuery* get(Connection& c, DbError* error) {
+    if (!query_) {
+      query_ = std::make_unique<QSqlQuery>(c.database());
+      if (!query_->prepare(sql_)) {
+        *error = DbError::fromQt(query_->lastError());
+        query_.reset();
+        return nullptr;
+      }
+    }
+    return query_.get();
+  }
+  bool run(Connection& c, const QVariantList& params, DbError* error) {
+    QSqlQuery* q = get(c, error);
+    if (!q) return false;
+    for (int i = 0; i < params.size(); ++i) q->bindValue(i, params[i]);
+    if (!q->exec()) {
+      *error = DbError::fromQt(q->lastError());
+      return false;
+    }
+    return true;
+  }
+  QSqlQuery* query() const { return query_.get(); }
+  void release() { query_.reset(); }
+
+ private:
+  QString sql_;
+  std::unique_ptr<QSqlQuery> query_;
+};
+
+class EmulatedProcedure : public ProcedureDialect {
+ public:
+  EmulatedProcedure(QString name, std::vector<ProcedureParam> params) : name_(std::move(name)), params_(std::move(params)) {}
+  void release() override { statement_.release(); }
+  QString statementForLog(const std::vector<QVariant>& values) const override {
+    QStringList shown;
+    for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
+      shown << (params_[i].direction == ParamDirection::In ? sqlLiteral(values[i]) : QStringLiteral("NULL"));
+    }
+    return QStringLiteral("{call %1(%2)}").arg(name_, shown.join(QStringLiteral(", ")));
+  }
+
+ protected:
+  EmulatedProcedure(QString name, std::vector<ProcedureParam> params, QString sql)
+      : name_(std::move(name)), params_(std::move(params)), statement_(std::move(sql)) {}
+  QString name_;
+  std::vector<ProcedureParam> params_;
+  Statement statement_{QString()};
+};
+
+// SEEKFDD + S: the slot row of DATADD + S for varid_2 and datestamp_1.
+class SeekSlot final : public EmulatedProcedure {
+ public:
+  SeekSlot(const QString& name, const QString& table)
+      : EmulatedProcedure(name, host::seekSlotParameters(),
+                          QStringLiteral("SELECT CURVALUE, TEXTVALUE, VARID, AUDITUSER, AUDITTIMESTAMP, DATESTAMP, STATUS, "
+                                         "FORCED FROM %1 WHERE VARID = ? AND DATESTAMP = ?").arg(table)) {}
+
+  bool execute(Connection& c, std::vector<QVariant>& v, DbError* error) override {
+    const auto stamp = dateInput(params_, v, 0, error);
+    if (!stamp) return false;
+    if (!statement_.run(c, {nullable(v[1], ParamType::Int), *stamp}, error)) return false;
+    QSqlQuery* q = statement_.query();
+    const bool found = q->next();
+    auto column = [&](int i, ParamType type) { return found ? nullable(q->value(i), type) : typedNull(type); };
+    auto dateColumn = [&](int i) {
+      const auto d = found ? toDateTime(q->value(i)) : std::nullopt;
+      return d ? dateValue(*d) : typedNull(ParamType::Date);
+    };
+    v[2] = column(0, ParamType::Double);
+    v[3] = column(1, ParamType::WText);
+    v[4] = column(2, ParamType::Int);
+    v[5] = column(3, ParamType::Text);
+    v[6] = dateColumn(4);
+    v[7] = dateColumn(5);
+    v[10] = column(6, ParamType::Int);
+    v[11] = column(7, ParamType::Int);
+    q->finish();
+    return true;
+  }
+};
+
+// WRITEDD + S: inserts or updates the slot row; FORCED of an existing row stays.
+class WriteSlot final : public EmulatedProcedure {
+ public:
+  WriteSlot(const QString& name, const QString& table)
+      : EmulatedProcedure(name, host::writeSlotParameters(),
+                          QStringLiteral("INSERT INTO %1 (DATESTAMP, VARID, CURVALUE, TEXTVALUE, AUDITUSER, AUDITTIMESTAMP, "
+                                         "STATUS, FORCED, SLOTSTART, SLOTEND) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?) "
+                                         "ON CONFLICT (VARID, DATESTAMP) DO UPDATE SET CURVALUE = excluded.CURVALUE, "
+                                         "TEXTVALUE = excluded.TEXTVALUE, AUDITUSER = excluded.AUDITUSER, "
+                                         "AUDITTIMESTAMP = excluded.AUDITTIMESTAMP, STATUS = excluded.STATUS, "
+                                         "SLOTSTART = excluded.SLOTSTART, SLOTEND = excluded.SLOTEND").arg(table)) {}
+
+  bool execute(Connection& c, std::vector<QVariant>& v, DbError* error) override {
+    const auto stamp = dateInput(params_, v, 0, error);
+    const auto start = stamp ? dateInput(params_, v, 5, error) : std::nullopt;
+    const auto end = start ? dateInput(params_, v, 6, error) : std::nullopt;
+    if (!end) return false;
+    const bool ok = statement_.run(
+        c, {*stamp, nullable(v[1], ParamType::Int), nullable(v[2], ParamType::Double), nullable(v[3], ParamType::WText),
+            nullable(v[4], ParamType::Text), sqliteDate(c.clock().now()), nullable(v[7], ParamType::Int), *start, *end},
+        error);
+    if (ok) statement_.query()->finish();
+    return ok;
+  }
+};
+
+// seekddatevarid: the day row of DATATBL.
+class SeekDay final : public EmulatedProcedure {
+ public:
+  explicit SeekDay(const QString& name)
+      : EmulatedProcedure(name, host::seekDayParameters(),
+                          QStringLiteral("SELECT CURVALUE, TEXTVALUE, VARID, AUDITUSER, AUDITTIMESTAMP, FORCED, STATUS "
+                                         "FROM DATATBL WHERE VARID = ? AND DATESTAMP = ?")) {}
+
+  bool execute(Connection& c, std::vector<QVariant>& v, DbError* error) override {
+    const auto day = dateInput(params_, v, 0, error, true);
+    if (!day) return false;
+    if (!statement_.run(c, {nullable(v[1], ParamType::Int), *day}, error)) return false;
+    QSqlQuery* q = statement_.query();
+    const bool found = q->next();
+    auto column = [&](int i, ParamType type) { return found ? nullable(q->value(i), type) : typedNull(type); };
+    const auto audit = found ? toDateTime(q->value(4)) : std::nullopt;
+    v[2] = column(0, ParamType::Double);
+    v[3] = column(1, ParamType::WText);
+    v[4] = column(2, ParamType::Int);
+    v[5] = column(3, ParamType::Text);
+    v[6] = audit ? dateValue(*audit) : typedNull(ParamType::Date);
+    v[7] = column(5, ParamType::Int);
+    v[8] = column(6, ParamType::Int);
+    q->finish();
+    return true;
+  }
+};
+
+// writedtbl: inserts or updates the day row; FORCED of an existing row stays.
+class WriteDay final : public EmulatedProcedure {
+ public:
+  explicit WriteDay(const QString& name)
+      : EmulatedProcedure(name, host::writeDayParameters(),
+                          QStringLiteral("INSERT INTO DATATBL (DATESTAMP, VARID, CURVALUE, TEXTVALUE, AUDITUSER, "
+                                         "AUDITTIMESTAMP, STATUS, FORCED) VALUES (?, ?, ?, ?, ?, ?, ?, 0) "
+                                         "ON CONFLICT (VARID, DATESTAMP) DO UPDATE SET CURVALUE = excluded.CURVALUE, "
+                                         "TEXTVALUE = excluded.TEXTVALUE, AUDITUSER = excluded.AUDITUSER, "
+                                         "AUDITTIMESTAMP = excluded.AUDITTIMESTAMP, STATUS = excluded.STATUS")) {}
+
+  bool execute(Connection& c, std::vector<QVariant>& v, DbError* error) override {
+    const auto day = dateInput(params_, v, 0, error, true);
+    if (!day) return false;
+    const bool ok = statement_.run(
+        c, {*day, nullable(v[1], ParamType::Int), nullable(v[2], ParamType::Double), nullable(v[3], ParamType::WText),
+            nullable(v[4], ParamType::Text), sqliteDate(c.clock().now()), nullable(v[5], ParamType::Int)},
+        error);
+    if (ok) statement_.query()->finish();
+    return ok;
+  }
+};
+
+// GETSERVERTIME: the embedded engine's server is this process, its clock the connection's.
+class ServerTime final : public EmulatedProcedure {
+ public:
+  explicit ServerTime(const QString& name) : EmulatedProcedure(name, host::serverTimeParameters()) {}
+  bool execute(Connection& c, std::vector<QVariant>& v, DbError*) override {
+    v[0] = dateValue(c.clock().now());
+    return true;
+  }
+};
+
+// The caller's parameters must be the procedure's: same count, same directions.
+bool fits(const std::vector<ProcedureParam>& given, const std::vector<ProcedureParam>& expected) {
+  if (given.size() != expected.size()) return false;
+  for (size_t i = 0; i < given.size(); ++i) {
+    if (given[i].direction != expected[i].direction) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ProcedureDialect> makeSqliteProcedure(const QString& procedure, const std::vector<ProcedureParam>& params,
+                                                      DbError* error) {
+  const QString name = procedure.toUpper();
+  std::unique_ptr<ProcedureDialect> body;
+  const std::vector<ProcedureParam>* expected = nullptr;
+  if (name.startsWith(QLatin1String("SEEKFDD")) && !host::slotTable(name.mid(7)).isEmpty()) {
+    body = std::make_unique<SeekSlot>(procedure, host::slotTable(name.mid(7)));
+    expected = &host::seekSlotParameters();
+  } else if (name.startsWith(QLatin1String("WRITEDD")) && !host::slotTable(name.mid(7)).isEmpty()) {
+    body = std::make_unique<WriteSlot>(procedure, host::slotTable(name.mid(7)));
+    expected = &host::writeSlotParameters();
+  } else if (name == QLatin1String("SEEKDDATEVARID")) {
+    body = std::make_unique<SeekDay>(procedure);
+    expected = &host::seekDayParameters();
+  } else if (name == QLatin1String("WRITEDTBL")) {
+    body = std::make_unique<WriteDay>(procedure);
+    expected = &host::writeDayParameters();
+  } else if (name == QLatin1String("GETSERVERTIME")) {
+    body = std::make_unique<ServerTime>(procedure);
+    expected = &host::serverTimeParameters();
+  } else {
+    *error = DbError::make(QStringLiteral("42883"), QStringLiteral("Procedure %1 does not exist in the embedded database")
+                                                        .arg(procedure));
+    return nullptr;
+  }
+  if (!fits(params, *expected)) {
+    *error = DbError::make(QString::fromLatin1(SqlState::kWrongParameters),
+                           QStringLiteral("Procedure %1 takes %2 parameters in a different order or direction")
+                               .arg(procedure)
+                               .arg(expected->size()));
+    return nullptr;
+  }
+  return body;
+}
+
+}  // namespace qor::db
