@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "tests/config/expect_qor_error.h"
+
 namespace qor {
 namespace {
 
@@ -12,16 +14,6 @@ QStringList keysOf(std::initializer_list<const char*> keys) {
   QStringList out;
   for (const char* k : keys) out << QString::fromUtf8(k);
   return out;
-}
-
-void expectError(int number, const QString& description, const std::function<void()>& call, const char* what) {
-  try {
-    call();
-    ADD_FAILURE() << what << ": no error raised";
-  } catch (const QorError& e) {
-    EXPECT_EQ(e.number(), number) << what;
-    EXPECT_EQ(e.description(), description) << what;
-  }
 }
 
 TEST(HashTableTest, HashPacksLatin1CodesLittleEndianAndXorsTheWords) {
@@ -124,7 +116,8 @@ TEST(HashTableTest, IgnoreCaseUpperCasesKeysAndCanOnlyChangeWhileEmpty) {
   EXPECT_TRUE(table.Exists(QStringLiteral("OPTIONS\\LOG")));
   EXPECT_EQ(table.item(QStringLiteral("options\\log")), 1);
   EXPECT_EQ(table.Keys(), QStringList{QStringLiteral("OPTIONS\\LOG")});
-  expectError(1001, QStringLiteral("The Hash Table isn't empty"), [&] { table.setIgnoreCase(false); }, "non-empty");
+  test::expectQorError(1001, QStringLiteral("The Hash Table isn't empty"), [&] { table.setIgnoreCase(false); },
+                       "non-empty");
   EXPECT_TRUE(table.IgnoreCase());
   table.RemoveAll();
   table.setIgnoreCase(false);
@@ -154,7 +147,7 @@ TEST(HashTableTest, ErrorsLeaveTheTableUnchanged) {
       {"Remove with an empty key", 1001, invalidKey, [&] { table.Remove(QString()); }},
   };
   for (const auto& c : cases) {
-    expectError(c.number, c.description, c.call, c.what);
+    test::expectQorError(c.number, c.description, c.call, c.what);
     EXPECT_EQ(table.Count(), 1) << c.what;
     EXPECT_EQ(table.item(QStringLiteral("a")), 1) << c.what;
     EXPECT_EQ(table.hashSize(), 1024) << c.what;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "tests/config/expect_qor_error.h"
 #include "tests/foundation/log_test_support.h"
 
 namespace qor {
@@ -314,26 +315,19 @@ TEST_F(ConfigurationTest, KeysAreDeclaredUpperCaseAndTheFirstDeclarationWins) {
 
   struct Case {
     const char* what;
-    QString key;
-    QString upper;
+    QString upperKey;
     std::function<void()> call;
   } cases[] = {
-      {"get", QStringLiteral("Options\\Missing"), QStringLiteral("OPTIONS\\MISSING"),
-       [&] { config.item(QStringLiteral("Options\\Missing")); }},
-      {"set", QStringLiteral("Options\\Missing"), QStringLiteral("OPTIONS\\MISSING"),
+      {"get", QStringLiteral("OPTIONS\\MISSING"), [&] { config.item(QStringLiteral("Options\\Missing")); }},
+      {"set", QStringLiteral("OPTIONS\\MISSING"),
        [&] { config.setItem(QStringLiteral("Options\\Missing"), QStringLiteral("1")); }},
-      {"untrimmed", QStringLiteral(" options\\log_verbosity"), QStringLiteral(" OPTIONS\\LOG_VERBOSITY"),
+      {"untrimmed", QStringLiteral(" OPTIONS\\LOG_VERBOSITY"),
        [&] { config.setItem(QStringLiteral(" options\\log_verbosity"), QStringLiteral("1")); }},
-      {"empty", QString(), QString(), [&] { config.item(QString()); }},
+      {"empty", QString(), [&] { config.item(QString()); }},
   };
   for (const auto& c : cases) {
-    try {
-      c.call();
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const QorError& e) {
-      EXPECT_EQ(e.number(), 10781) << c.what;
-      EXPECT_EQ(e.description(), QStringLiteral("Key does not exist in TreeHash (KB10781): ") + c.upper) << c.what;
-    }
+    test::expectQorError(10781, QStringLiteral("Key does not exist in TreeHash (KB10781): ") + c.upperKey, c.call,
+                         c.what);
   }
   EXPECT_FALSE(config.ChangeWasMade()) << "a refused assignment changes nothing";
   EXPECT_EQ(config.Keys().size(), 1);
