@@ -53,7 +53,7 @@ class CommonImport {
 
   // Whether a variable of that many slots over that many days is read with one cache fill
   // first; logs at level 1 why it is.
-  bool CacheFillRequested(int64_t slots, int64_t days) const;
+  bool CacheFillRequested(int64_t slotCount, int64_t days) const;
   // The pause after a slot (OPTIONS\PERFORMANCE\THROTTLE); False when cancelled during it.
   bool ThrottlePerformance() const;
 
@@ -68,7 +68,7 @@ class CommonImport {
 
   Step ProcessFacility(GatheredImport& gathered, int32_t facilityIndex);
   Step ProcessVariable(const CommonTypeVarRec& record, const DateTime& start, const DateTime& end);
-  Step ProcessSlots(const CommonTypeVarRec& record, class CommonTypeDateManager& slots);
+  Step ProcessSlots(const CommonTypeVarRec& record, class CommonTypeDateManager& slotIter);
   QueryResult SourceQuery(QueryKind kind);
   Step WriteValue(const SourceValue& value, const CommonTypeVarRec& record, const DateTime& dateStamp);
   void RecordWriteOutcome(const DateTime& written, const CommonTypeVarRec& record, const QString& text,
