@@ -1,0 +1,139 @@
+#include "importer/core/importer_startup.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+#include "importer/core/config_flags.h"
+#include "importer/core/importer_config_keys.h"
+#include "importer/core/importer_identity.h"
+#include "importer/core/value_conversions.h"
+
+namespace qor {
+namespace {
+
+QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// A number clamped into [low, high] and rounded half to even; fallback for anything else.
+int32_t ClampedNumber(const QString& text, int32_t low, int32_t high, int32_t fallback) {
+  const auto n = NumberOfText(text);
+  if (!n) return fallback;
+  return ToInt32(std::clamp(*n, static_cast<double>(low), static_cast<double>(high))).value_or(fallback);
+}
+
+// Stores a corrected value back, leaving the change flag alone when the text is already right.
+void StoreBack(QorConfiguration& config, const char* key, const QString& value) {
+  if (config.item(QString::fromLatin1(key)) != value) config.setItem(QString::fromLatin1(key), value);
+}
+
+}  // namespace
+
+ImporterRunMode ImporterStartup::RunModeOf(const QString& commandLine) {
+  return commandLine.toUpper() == QLatin1String("NTSERVICE") ? ImporterRunMode::Service
+                                                             : ImporterRunMode::Interactive;
+}
+
+QString ImporterStartup::ConfigurationPathFor(const QString& programFolder, const QString& programName) {
+  QString folder = programFolder;
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder + programName + QStringLiteral(".xml");
+}
+
+QString ImporterStartup::ServiceCaption() { return QString::fromLatin1(ImporterIdentity::kProductNumber); }
+
+QString ImporterStartup::InteractiveCaption() {
+  return QStringLiteral("M30871 ") + QLatin1String(ImporterIdentity::kDescription) + QStringLiteral(" v") +
+         ImporterIdentity::VersionText() + QStringLiteral(" - Interactive Mode");
+}
+
+int16_t ImporterStartup::EffectiveVerbosity(const QString& value) {
+  return static_cast<int16_t>(ClampedNumber(value, 0, 9, 0));
+}
+
+int32_t ImporterStartup::EffectiveKeepLogsFor(const QString& value) { return ClampedNumber(value, 7, 1000, 30); }
+
+bool ImporterStartup::Run(const QString& commandLine) {
+  mode_ = RunModeOf(commandLine);
+  ctx_.globals.ServiceMode = mode_ == ImporterRunMode::Service;
+  SetUpLog();
+  ctx_.netInfo.GetNetInfo();
+  WriteBanner();
+  ctx_.msgBox.setLogHandler(&ctx_.log);
+  ctx_.msgBox.setSilentOperation(ctx_.globals.ServiceMode);
+  ctx_.config.setLogHandler(&ctx_.log);
+  ctx_.config.setConfigurationKey(ctx_.secrets.configKey);
+  ctx_.config.setPath(ConfigurationPathFor(ctx_.programFolder, ctx_.programName));
+  DefineAllImporterKeys(ctx_.config, ctx_.clock.now(), ctx_.programFolder);
+  if (!ReadConfiguration()) return false;
+  ApplyLogSettings();
+  WriteDiagnostics(commandLine);
+  ctx_.globals.SetHelpFilePath();
+  ctx_.log.WriteLog(QStringLiteral("HELPFILE=") + ctx_.globals.helpFilePath(), 2);
+  ctx_.config.dumpConfiguration();
+  return true;
+}
+
+void ImporterStartup::SetUpLog() {
+  QorLoggerTXT& log = ctx_.log;
+  log.setLogPath(ctx_.programFolder + QStringLiteral("/log"));
+  log.setEnabled(true);
+  log.setBufferLength(1);
+  log.setPostfix(ctx_.globals.ServiceMode ? QStringLiteral("_ntservice") : QStringLiteral("_interactive"));
+  log.setLogHandleAssertion(ctx_.globals.ServiceMode);
+}
+
+void ImporterStartup::WriteBanner() {
+  using namespace ImporterIdentity;
+  QorLoggerTXT& log = ctx_.log;
+  log.WriteLog(QString::fromLatin1(kDescription), 0);
+  log.WriteLog(QStringLiteral("%1 version %2 (Build %3)")
+                   .arg(QLatin1String(kApplicationTitle), VersionText(), QLatin1String(kBuildNumber)),
+               0);
+  log.WriteLog(QStringLiteral("Build Numbers : %1 (Application)  %2 (Type) %3 (Platform)")
+                   .arg(QLatin1String(kBuildNumber))
+                   .arg(kBuildType)
+                   .arg(kBuildPlatform),
+               0);
+  log.WriteLog(QStringLiteral("ID: ") + QLatin1String(kProductNumber), 0);
+  log.WriteLog(QStringLiteral("Running on ") + ctx_.netInfo.AllTextDump(), 0);
+  for (const QString& warning : ctx_.secrets.warnings) log.WriteLog(warning, 0);
+}
+
+bool ImporterStartup::ReadConfiguration() {
+  if (ctx_.config.ReadConfig()) return true;
+  ctx_.msgBox.QorMsgBox(QStringLiteral("Unable to read configuration at ") + ctx_.config.path(), MsgBox::kExclamation,
+                        QStringLiteral("Unable to start ") + QLatin1String(ImporterIdentity::kApplicationTitle));
+  return false;
+}
+
+void ImporterStartup::ApplyLogSettings() {
+  QorConfiguration& config = ctx_.config;
+  const int16_t verbosity = EffectiveVerbosity(config.item(QString::fromLatin1(ImporterKeys::kLogVerbosity)));
+  StoreBack(config, ImporterKeys::kLogVerbosity, QString::number(verbosity));
+  ctx_.log.setVerbosity(verbosity);
+  ctx_.log.AssertVerbosity();
+
+  const int32_t keepDays = EffectiveKeepLogsFor(config.item(QString::fromLatin1(ImporterKeys::kKeepLogsFor)));
+  StoreBack(config, ImporterKeys::kKeepLogsFor, QString::number(keepDays));
+  ctx_.log.LSM_Init(keepDays);
+  ctx_.log.LSM_Run();
+
+  config.setEncryptData(IsYesInAnyCase(config.item(QString::fromLatin1(ImporterKeys::kEncryptProtectConfig))));
+}
+
+void ImporterStartup::WriteDiagnostics(const QString& commandLine) {
+  QorLoggerTXT& log = ctx_.log;
+  const bool service = ctx_.globals.ServiceMode;
+  log.WriteLog(QStringLiteral("PATH=") + ctx_.programFolder, 2);
+  log.WriteLog(QStringLiteral("EXENAME=") + ctx_.programName, 2);
+  log.WriteLog(QStringLiteral("COMMAND=") + commandLine, 2);
+  log.WriteLog(QStringLiteral("THREAD_ID=") +
+                   QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId())),
+               2);
+  log.WriteLog(QStringLiteral("TASK_VISIBLE=") + TrueFalse(!service), 2);
+  log.WriteLog(QStringLiteral("TASK_UNATTENTED_APP=") + TrueFalse(service), 2);
+  log.WriteLog(QStringLiteral("HINSTANCE=") + QString::number(QCoreApplication::applicationPid()), 2);
+}
+
+}  // namespace qor
