@@ -6,25 +6,23 @@
 
 #include "importer/core/config_flags.h"
 #include "importer/core/importer_config_keys.h"
-#include "importer/core/importer_identity.h"
 
 namespace qor {
 
 CommonGlobals::CommonGlobals(QorLoggerTXT& log, QorConfiguration& config, QString programFolder)
-    : log_(log), config_(config), programFolder_(std::move(programFolder)) {}
+    : log_(log),
+      config_(config),
+      programFolder_(std::move(programFolder)),
+      activity_(std::make_unique<ActivityLog>(log, false)) {}
 
-void CommonGlobals::LogActivity(const QString& text, int16_t level) {
-  if (!ServiceMode && activity_ && log_.verbosity() >= level) {
-    if (activity_->lineCount() > kActivityClearBefore) activity_->clear();
-    activity_->appendAndSelect(text);
-    if (activity_->lineCount() > kActivityClearAfter) activity_->clear();
-  }
-  log_.WriteLog(text, level);
+void CommonGlobals::setServiceMode(bool value) {
+  serviceMode_ = value;
+  ActivitySink* sink = activity_->sink();
+  activity_ = std::make_unique<ActivityLog>(log_, value);
+  activity_->setSink(sink);
 }
 
-void CommonGlobals::ClearActivityLog() {
-  if (activity_) activity_->clear();
-}
+void CommonGlobals::setActivitySink(ActivitySink* sink) { activity_->setSink(sink); }
 
 void CommonGlobals::SetHelpFilePath() {
   QString folder = programFolder_;
@@ -36,11 +34,6 @@ void CommonGlobals::ShowHelpTopic(const QString& topic) const {
   if (!helpOpener_ || helpFilePath_.isEmpty()) return;
   const QString page = helpFilePath_ + QLatin1Char('/') + topic + QStringLiteral(".html");
   if (QFileInfo(page).isFile()) helpOpener_(page);
-}
-
-QString CommonGlobals::AuditUserName() const {
-  if (!AuditUserOverride.isEmpty()) return AuditUserOverride;
-  return QStringLiteral("VIA_") + QLatin1String(ImporterIdentity::kProductCode);
 }
 
 QString CommonGlobals::SqlDateLiteral(const DateTime& date) const {
@@ -76,12 +69,13 @@ bool CommonGlobals::SaveChangedConfiguration() {
   config_.setEncryptData(IsYesInAnyCase(config_.item(QString::fromLatin1(ImporterKeys::kEncryptProtectConfig))));
   if (IsExactlyYes(config_.item(QString::fromLatin1(ImporterKeys::kPasswordProtectConfig)))) {
     if (!passwordPrompt_) {
-      log_.WriteLog(QStringLiteral("Configuration is password protected and no password can be asked here; "
-                                   "configuration not saved."),
-                    0);
+      LogActivity(QStringLiteral("Configuration is password protected and no password can be asked here; "
+                                 "configuration not saved."),
+                  0);
       return false;
     }
-    if (!passwordPrompt_()) return false;
+    const QString password = config_.item(QString::fromLatin1(ImporterKeys::kPasswordProtectConfigPassword));
+    if (!passwordPrompt_->Ask(password)) return false;
   }
   if (!config_.SaveConfig()) return false;
   LogActivity(QStringLiteral("Configuration saved to ") + config_.path(), 0);

@@ -13,8 +13,7 @@ inline bool IsYesInAnyCase(const QString& value) { return value.toUpper() == QLa
 inline bool IsExactlyTrue(const QString& value) { return value == QLatin1String("TRUE"); }
 
 // "True"/"False" in any case (blanks around allowed) or a number; nullopt for anything else.
+// (ConvertsToTrue, the same with anything else counting as false, is in driver/import_settings.h.)
 std::optional<bool> TextToBoolean(const QString& value);
-// TextToBoolean, with anything that does not convert counting as false.
-inline bool ConvertsToTrue(const QString& value) { return TextToBoolean(value).value_or(false); }
 
 }  // namespace qor

@@ -55,12 +55,12 @@ int32_t ImporterStartup::EffectiveKeepLogsFor(const QString& value) { return Cla
 
 bool ImporterStartup::Run(const QString& commandLine) {
   mode_ = RunModeOf(commandLine);
-  ctx_.globals.ServiceMode = mode_ == ImporterRunMode::Service;
+  ctx_.globals.setServiceMode(mode_ == ImporterRunMode::Service);
   SetUpLog();
   ctx_.netInfo.GetNetInfo();
   WriteBanner();
   ctx_.msgBox.setLogHandler(&ctx_.log);
-  ctx_.msgBox.setSilentOperation(ctx_.globals.ServiceMode);
+  ctx_.msgBox.setSilentOperation(ctx_.globals.ServiceMode());
   ctx_.config.setLogHandler(&ctx_.log);
   ctx_.config.setConfigurationKey(ctx_.secrets.configKey);
   ctx_.config.setPath(ConfigurationPathFor(ctx_.programFolder, ctx_.programName));
@@ -79,8 +79,8 @@ void ImporterStartup::SetUpLog() {
   log.setLogPath(ctx_.programFolder + QStringLiteral("/log"));
   log.setEnabled(true);
   log.setBufferLength(1);
-  log.setPostfix(ctx_.globals.ServiceMode ? QStringLiteral("_ntservice") : QStringLiteral("_interactive"));
-  log.setLogHandleAssertion(ctx_.globals.ServiceMode);
+  log.setPostfix(ctx_.globals.ServiceMode() ? QStringLiteral("_ntservice") : QStringLiteral("_interactive"));
+  log.setLogHandleAssertion(ctx_.globals.ServiceMode());
 }
 
 void ImporterStartup::WriteBanner() {
@@ -124,7 +124,7 @@ void ImporterStartup::ApplyLogSettings() {
 
 void ImporterStartup::WriteDiagnostics(const QString& commandLine) {
   QorLoggerTXT& log = ctx_.log;
-  const bool service = ctx_.globals.ServiceMode;
+  const bool service = ctx_.globals.ServiceMode();
   log.WriteLog(QStringLiteral("PATH=") + ctx_.programFolder, 2);
   log.WriteLog(QStringLiteral("EXENAME=") + ctx_.programName, 2);
   log.WriteLog(QStringLiteral("COMMAND=") + commandLine, 2);
