@@ -103,9 +103,10 @@ class ImportHost {
   virtual bool ReadLockDates(const QString& facilityList, LastRunPort& lastRuns) = 0;
   // Builds the variable records of every gathered variable.
   virtual bool ReadVariableTable(const CommonVarGatherer& gatherer, CommonTypeVar& table) = 0;
-  // g2_server.lu_version of the collector on a connection of its own; nullopt when there is
-  // no row or the host cannot be read.
-  virtual std::optional<QString> CollectorVersion(int32_t interfaceId) = 0;
+  // g2_server.lu_version of the collector, read on a root-schema connection of its own;
+  // *version stays nullopt when there is no row or the query fails.
+  virtual ConnectResult CollectorVersion(int32_t interfaceId, std::optional<QString>* version,
+                                         QString* errorText) = 0;
 
   // serviceLike: stored last runs are read and the range starts from them (service mode).
   virtual std::unique_ptr<LastRunPort> NewLastRuns(bool serviceLike) = 0;

@@ -8,7 +8,8 @@
 //   VariablePicker        the variable picker of "import selected variables" (not offered)
 //   SuperUserLogin        the host super-user login of a password-protected interactive import
 //                         (skipped, as in service mode)
-//   ConnectionOpener      the connection progress window (connections open directly)
+//   ConnectProgress       the connection progress window (target/connection/open_connection.h;
+//                         connections open directly)
 //   ConfigPasswordPrompt  the configuration password asked before saving (absent: saving a
 //                         password-protected configuration is refused, nothing is written)
 #include <QString>
@@ -20,6 +21,7 @@
 namespace qor {
 
 class CommonVarGatherer;
+class ConnectProgress;
 
 namespace db {
 class Connection;
@@ -68,13 +70,6 @@ class SuperUserLogin {
   virtual std::optional<QString> Login(db::Connection& rootConnection) = 0;
 };
 
-class ConnectionOpener {
- public:
-  virtual ~ConnectionOpener() = default;
-  // Opens the prepared connection, showing progress; errorText gets the reason of a failure.
-  virtual bool Open(db::Connection& connection, QString* errorText) = 0;
-};
-
 class ConfigPasswordPrompt {
  public:
   virtual ~ConfigPasswordPrompt() = default;
@@ -88,7 +83,7 @@ struct ImportSeams {
   DateRangeChooser* dateRange = nullptr;
   VariablePicker* variablePicker = nullptr;
   SuperUserLogin* superUserLogin = nullptr;
-  ConnectionOpener* connectionOpener = nullptr;
+  ConnectProgress* connectProgress = nullptr;
   ConfigPasswordPrompt* configPassword = nullptr;
 };
 
