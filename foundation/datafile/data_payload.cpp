@@ -3,16 +3,10 @@
 #include <QByteArray>
 
 #include "foundation/core/payload_codec.h"
+#include "foundation/datafile/xml_bytes.h"
 
 namespace qor::datafile {
 namespace {
-
-struct ByteArrayWriter final : pugi::xml_writer {
-  QByteArray bytes;
-  void write(const void* data, size_t size) override {
-    bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-  }
-};
 
 void removeChildren(pugi::xml_node node) {
   while (pugi::xml_node c = node.first_child()) node.remove_child(c);
@@ -21,7 +15,7 @@ void removeChildren(pugi::xml_node node) {
 }  // namespace
 
 bool packDataElement(pugi::xml_node data, bool encrypt, const QString& dataFileKey, QString* error) {
-  ByteArrayWriter out;
+  ByteArrayXmlWriter out;
   for (pugi::xml_node c = data.first_child(); c; c = c.next_sibling()) {
     c.print(out, "", pugi::format_raw, pugi::encoding_utf8);
   }

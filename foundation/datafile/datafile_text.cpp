@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/host/common_collector_utilities.h"
+
 namespace qor::datafile {
 namespace {
 
@@ -23,21 +25,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 }  // namespace
 
-QString escapeText(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 8);
-  for (QChar c : text) {
-    switch (c.unicode()) {
-      case '&': out += QLatin1String("&amp;"); break;
-      case '<': out += QLatin1String("&lt;"); break;
-      case '>': out += QLatin1String("&gt;"); break;
-      case '"': out += QLatin1String("&quot;"); break;
-      case '\'': out += QLatin1String("&apos;"); break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+QString escapeText(const QString& text) { return CommonCollectorUtilities::XmlEscape(text); }
 
 QString unescapeText(const QString& text) {
   if (!text.contains(QLatin1Char('&'))) return text;
