@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "tests/source/log_capture.h"
+#include "tests/source/value_printer.h"
 
 namespace qor {
-
-void PrintTo(const SourceValue& v, std::ostream* os) {
-  static const char* kKinds[] = {"missing", "empty", "number ", "text "};
-  *os << kKinds[static_cast<int>(v.kind())] << v.toText().toStdString();
-}
 
 namespace {
 

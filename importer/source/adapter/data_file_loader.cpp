@@ -1,0 +1,151 @@
+#include "importer/source/adapter/data_file_loader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+namespace qor {
+namespace {
+
+std::optional<struct stat> statOf(const QString& path) {
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+  return st;
+}
+
+}  // namespace
+
+void DataFileLoader::setSettings(const DataFileSettings& settings) {
+  if (settings.pattern.pattern() != settings_.pattern.pattern()) names_.clear();
+  settings_ = settings;
+  for (TagKey& k : tagKeys_) k = TagKey();  // node and tag identifiers depend on the delimiter rules
+  files_.setCapacityBytes(settings.fileCacheBytes);
+}
+
+DateTime DataFileLoader::periodStart(DateTime date) const {
+  switch (settings_.pattern.period()) {
+    case datafile::FilePeriod::Minute: return date.addSeconds(-date.second());
+    case datafile::FilePeriod::Hour: return date.date().addHours(date.hour());
+    case datafile::FilePeriod::Day: break;
+  }
+  return date.date();
+}
+
+QString DataFileLoader::formattedName(DateTime date) {
+  const auto found = names_.constFind(date.secondsSinceZero());
+  if (found != names_.constEnd()) return found.value();
+  if (names_.size() > 100000) names_.clear();
+  const QString name = settings_.pattern.format(date);
+  names_.insert(date.secondsSinceZero(), name);
+  return name;
+}
+
+QString DataFileLoader::DataFileName(DateTime date) {
+  const QString base = settings_.folder + formattedName(date);
+  QString result = settings_.folder;
+  for (const QString& candidate : {base + QStringLiteral("Z.xml"), base + QStringLiteral(".xml")}) {
+    if (statOf(candidate)) {
+      result = candidate;
+      break;
+    }
+  }
+  if (log_.at(4)) log_.write(QStringLiteral("Get Filename: ") + result, 4);
+  return result;
+}
+
+std::optional<FileStamp> DataFileLoader::DataFileExists(const QString& path) {
+  const std::optional<struct stat> st = statOf(path);
+  if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
+  if (::access(QFile::encodeName(path).constData(), R_OK) != 0) return std::nullopt;
+  return FileStamp{static_cast<int64_t>(st->st_size),
+                   static_cast<int64_t>(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec,
+                   static_cast<uint64_t>(st->st_ino)};
+}
+
+std::vector<DataFileLoader::DataFile> DataFileLoader::ListDataFiles(DateTime start, DateTime end, bool* noFiles) {
+  std::vector<DataFile> list;
+  // A range that starts inside a period still needs the file of the period its end falls in, so
+  // the walk goes on while the period of the date starts no later than the end.
+  for (DateTime date = start; periodStart(date) <= end; date = settings_.pattern.next(date)) {
+    const QString path = DataFileName(date);
+    const std::optional<FileStamp> stamp = DataFileExists(path);
+    if (stamp) {
+      list.push_back({path, *stamp});
+      if (log_.activityAt(9)) log_.activity(QStringLiteral("Found and added ") + path, 9);
+    } else if (log_.activityAt(9)) {
+      log_.activity(QStringLiteral("Did not find file ") + path, 9);
+    }
+  }
+  if (!list.empty() && log_.activityAt(7)) {
+    log_.activity(QStringLiteral("Got %1 files to load").arg(list.size()), 7);
+  }
+  if (log_.activityAt(7)) log_.activity(QStringLiteral("Finished Getting all filenames"), 7);
+  *noFiles = list.empty();
+  return list;
+}
+
+const DataFileLoader::TagKey& DataFileLoader::keyOf(const QString& tag) {
+  for (const TagKey& k : tagKeys_) {
+    if (k.tag == tag && !k.tag.isNull()) return k;
+  }
+  TagKey& k = tagKeys_[nextTagKey_];
+  nextTagKey_ = 1 - nextTagKey_;
+  const SourceTagParts parts = SourceTagParts::Of(tag, settings_.delimiter, settings_.containsServer);
+  k.tag = tag.isNull() ? QStringLiteral("") : tag;
+  k.node = parts.node.toStdString();
+  k.id = parts.tag.toStdString();
+  return k;
+}
+
+int64_t DataFileLoader::utcOffsetSeconds() const {
+  const DateTime now = clock_.now();
+  return now.secondsSinceZero() - now.localToUtc().secondsSinceZero();
+}
+
+int64_t DataFileLoader::LoadFileValues(const DataFile& file, const QString& tag, bool filter) {
+  ++fileLoads_;
+  const std::shared_ptr<const ParsedDataFile> parsed = files_.get(file.path, file.stamp);
+  if (!parsed->readable() || parsed->recordCount() < 1) return 0;
+  const TagKey& key = keyOf(tag);
+  const ParsedDataFile::Lookup found = parsed->lookup(key.node, key.id);
+  if (!found.found) return 0;
+  const std::size_t n = std::max<std::size_t>(static_cast<std::size_t>(settings_.pointsPerFile), found.count);
+  // Revision 2 stamps are UTC and read as local time with the machine's offset of this moment.
+  const int64_t shift = parsed->revision() == 2 ? utcOffsetSeconds() : 0;
+  const std::size_t before = filter ? 0 : values_.AppendEmpty(n);
+  for (std::size_t i = 0; i < found.count; ++i) {
+    const ParsedDataFile::Record& r = found.records[i];
+    if (!r.usable()) continue;
+    if (filter) {
+      values_.MergeFilterValue(r.time + shift, r.value);
+    } else {
+      values_.Set(before + 1 + i, r.time + shift, r.value);
+    }
+  }
+  return static_cast<int64_t>(n);
+}
+
+bool DataFileLoader::Fill(DateTime start, DateTime end, const QString& sourceTag, const QString& filterTag,
+                          bool* executionError) {
+  *executionError = false;
+  log_.write(QStringLiteral("ArrayBuild started"), 5);
+  for (const QString& warning : settings_.warnings) log_.write(warning, 1);
+  bool noFiles = true;
+  const std::vector<DataFile> files = ListDataFiles(start, end, &noFiles);
+  if (noFiles) {
+    *executionError = true;
+    log_.write(QStringLiteral("Unable to get data from files in date range: %1 to %2")
+                   .arg(start.toText(DateFormat::Log), end.toText(DateFormat::Log)),
+               0);
+    return false;
+  }
+  values_.Reset();
+  for (const DataFile& file : files) {
+    if (log_.at(7)) log_.write(QStringLiteral("File in progress: ") + file.path, 7);
+    if (LoadFileValues(file, sourceTag, false) > 0 && !filterTag.isEmpty()) LoadFileValues(file, filterTag, true);
+  }
+  return true;
+}
+
+}  // namespace qor

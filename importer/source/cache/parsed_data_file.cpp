@@ -1,0 +1,155 @@
+#include "importer/source/cache/parsed_data_file.h"
+
+#include <unordered_map>
+
+#include "foundation/datafile/datafile_date.h"
+#include "foundation/datafile/datafile_format.h"
+#include "importer/source/reader/qordata_xml_reader.h"
+#include "importer/source/stats/numeric_text.h"
+
+namespace qor {
+namespace {
+
+std::size_t characters(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revision2) {
+  const Record unusable{kUnusable, kMissing};
+  if (revision2) {
+    if (characters(r.s) > datafile::kMaxCommentLength) return unusable;
+    if (r.t.empty() || characters(r.t) > datafile::kMaxCommentLength) return unusable;
+    if (characters(r.q) > datafile::kMaxQualityLength || characters(r.u) > datafile::kMaxQualityLength) return unusable;
+    if (characters(r.c) > datafile::kMaxCommentLength) return unusable;
+  }
+  if (r.d.empty()) return unusable;
+  bool ok = false;
+  const DateTime time = datafile::parseTimeStamp(r.d, &ok);
+  if (!ok) return unusable;
+  double value = kMissing;
+  if (!r.v.empty() && !parseNumericText(r.v.data(), r.v.data() + r.v.size(), &value)) return unusable;
+  return {time.secondsSinceZero(), value};
+}
+
+// Walks every node and tag of an open reader once. A tag read under two server names (a
+// revision-3 file's only node is also what the empty name chooses) yields the same records;
+// they are converted and stored once.
+class ParsedDataFile::Builder {
+ public:
+  Builder(QordataXMLReader& reader, ParsedDataFile* file) : reader_(reader), file_(file) {}
+
+  void build() {
+    const bool revision2 = file_->revision_ == datafile::kRevision2;
+    QStringList servers = reader_.nodes();
+    servers.append(QString());
+    std::vector<RecordView> views;
+    for (const QString& serverText : servers) {
+      const std::string server = utf8(serverText);
+      if (!revision2 && reader_.recordsOf(server, std::string_view(), &views)) file_->chooseable_[server] = true;
+      TextMap<Run>& runsOfServer = file_->runs_[server];
+      for (const QString& tagText : reader_.tags(serverText)) {
+        const std::string tag = utf8(tagText);
+        Run run;
+        run.found = reader_.recordsOf(server, tag, &views);
+        if (run.found) run = store(views, revision2);
+        runsOfServer.try_emplace(tag, run);
+        if (revision2 && server.empty()) file_->fileTags_.try_emplace(tag, true);
+      }
+    }
+    file_->records_.shrink_to_fit();
+  }
+
+ private:
+  // Records are the same when their time texts are the same piece of the document: the text of
+  // one d belongs to one record.
+  Run store(const std::vector<RecordView>& views, bool revision2) {
+    Run run;
+    run.count = static_cast<uint32_t>(views.size());
+    if (views.empty()) return run;
+    const auto seen = firstTimeText_.find(views.front().d.data());
+    if (!views.front().d.empty() && seen != firstTimeText_.end() && sameRecords(seen->second, views)) {
+      run.begin = seen->second.begin;
+      return run;
+    }
+    run.begin = static_cast<uint32_t>(file_->records_.size());
+    Stored stored{run.begin, {}};
+    stored.timeTexts.reserve(views.size());
+    for (const RecordView& v : views) {
+      file_->records_.push_back(convert(v, revision2));
+      stored.timeTexts.push_back(v.d.data());
+    }
+    if (!views.front().d.empty()) firstTimeText_.try_emplace(views.front().d.data(), std::move(stored));
+    return run;
+  }
+
+  struct Stored {
+    uint32_t begin;
+    std::vector<const char*> timeTexts;
+  };
+  static bool sameRecords(const Stored& stored, const std::vector<RecordView>& views) {
+    if (stored.timeTexts.size() != views.size()) return false;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      if (stored.timeTexts[i] != views[i].d.data()) return false;
+    }
+    return true;
+  }
+
+  QordataXMLReader& reader_;
+  ParsedDataFile* file_;
+  std::unordered_map<const char*, Stored> firstTimeText_;
+};
+
+std::shared_ptr<const ParsedDataFile> ParsedDataFile::parse(QordataXMLReader& reader, const QString& path) {
+  auto file = std::make_shared<ParsedDataFile>();
+  if (!reader.InitFile(path)) {
+    file->error_ = reader.ErrorText();
+    file->memoryBytes_ = sizeof(ParsedDataFile) + static_cast<std::size_t>(file->error_.size()) * 2;
+    return file;
+  }
+  file->readable_ = true;
+  file->revision_ = reader.Revision();
+  file->recordCount_ = reader.RecordCount();
+  Builder(reader, file.get()).build();
+  std::size_t keys = 0;
+  for (const auto& [server, tags] : file->runs_) {
+    keys += server.size() + 64;
+    for (const auto& entry : tags) keys += entry.first.size() + 64;
+  }
+  file->memoryBytes_ = sizeof(ParsedDataFile) + file->records_.capacity() * sizeof(Record) + keys +
+                       (file->chooseable_.size() + file->fileTags_.size()) * 64;
+  return file;
+}
+
+ParsedDataFile::Lookup ParsedDataFile::lookup(std::string_view server, std::string_view tag) const {
+  Lookup result;
+  if (!readable_) return result;
+  const auto ofServer = runs_.find(server);
+  if (ofServer != runs_.end()) {
+    const auto run = ofServer->second.find(tag);
+    if (run != ofServer->second.end()) {
+      result.found = run->second.found;
+      if (result.found && run->second.count > 0) {
+        result.records = records_.data() + run->second.begin;
+        result.count = run->second.count;
+      }
+      return result;
+    }
+  }
+  // A node and tag the file does not hold together: what the reader answers for it.
+  if (revision_ == datafile::kRevision2) {
+    result.found = fileTags_.find(tag) == fileTags_.end();
+  } else {
+    result.found = chooseable_.find(server) != chooseable_.end();
+  }
+  return result;
+}
+
+}  // namespace qor
