@@ -1,0 +1,137 @@
+#include "importer/core/common_globals.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "tests/importer_core/core_fixture.h"
+
+namespace qor {
+namespace {
+
+class FakeSink : public ActivitySink {
+ public:
+  void AppendActivityLine(const QString& line) override {
+    ++lines;
+    last = line;
+  }
+  void ClearActivity() override {
+    lines = 0;
+    ++clears;
+  }
+  int ActivityLineCount() const override { return lines; }
+  int lines = 0;
+  int clears = 0;
+  QString last;
+};
+
+class FakePrompt : public ConfigPasswordPrompt {
+ public:
+  explicit FakePrompt(bool answer) : answer_(answer) {}
+  bool Ask(const QString& expected) override {
+    asked = expected;
+    return answer_;
+  }
+  QString asked;
+
+ private:
+  bool answer_;
+};
+
+class CommonGlobalsTest : public CoreFixture {};
+
+TEST_F(CommonGlobalsTest, SqlDateLiteralPerDatabaseType) {
+  struct Case {
+    int16_t dbType;
+    DateTime date;
+    const char* literal;
+  } cases[] = {
+      {0, DateTime::of(2026, 3, 5, 13, 5, 7), ""},
+      {3, DateTime::of(2026, 3, 5, 13, 5, 7), ""},
+      {1, DateTime::of(2026, 3, 5, 13, 5, 7), "TO_DATE('05-Mar-2026 01:05:07 PM','dd-Mon-yyyy HH:MI:SS AM')"},
+      {1, DateTime::of(2026, 12, 31, 0, 0, 0), "TO_DATE('31-Dec-2026 12:00:00 AM','dd-Mon-yyyy HH:MI:SS AM')"},
+      {1, DateTime::of(2026, 7, 1, 12, 30, 0), "TO_DATE('01-Jul-2026 12:30:00 PM','dd-Mon-yyyy HH:MI:SS AM')"},
+      {2, DateTime::of(2026, 3, 5, 13, 5, 7), "'2026-03-05 13:05:07'"},
+  };
+  for (const auto& c : cases) {
+    globals.DbType = c.dbType;
+    EXPECT_EQ(globals.SqlDateLiteral(c.date), c.literal);
+  }
+}
+
+TEST_F(CommonGlobalsTest, AuditUserNameFallsBackToTheProductCode) {
+  EXPECT_EQ(globals.AuditUserName(), "VIA_M30871");
+  globals.state().auditUserOverride = "OPERATOR7";
+  EXPECT_EQ(globals.AuditUserName(), "OPERATOR7");
+}
+
+TEST_F(CommonGlobalsTest, ActivityLinesReachTheWindowOnlyInInteractiveMode) {
+  FakeSink sink;
+  globals.setActivitySink(&sink);
+  globals.LogActivity("first", 0);
+  EXPECT_EQ(sink.lines, 1);
+  EXPECT_EQ(sink.last, "first");
+  log.setVerbosity(1);
+  globals.LogActivity("too detailed", 2);
+  EXPECT_EQ(sink.lines, 1);
+  sink.lines = 32001;
+  globals.LogActivity("after a full list", 0);
+  EXPECT_EQ(sink.lines, 1);
+  EXPECT_EQ(sink.clears, 1);
+
+  globals.setServiceMode(true);  // the sink stays plugged in but is never touched
+  globals.LogActivity("service line", 0);
+  EXPECT_EQ(sink.lines, 1);
+  EXPECT_EQ(sink.last, "after a full list");
+  EXPECT_TRUE(LogText().contains("service line"));
+  EXPECT_TRUE(LogText().contains("first"));
+}
+
+TEST_F(CommonGlobalsTest, HelpPagesOpenOnlyWhenTheyExist) {
+  QStringList opened;
+  globals.setHelpOpener([&opened](const QString& page) { opened << page; });
+  globals.ShowHelpTopic("12044");  // no help path yet
+  globals.SetHelpFilePath();
+  globals.ShowHelpTopic("12044");  // no page
+  ASSERT_TRUE(QDir(dir.path()).mkpath("help"));
+  QFile page(dir.path() + "/help/12044.html");
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.close();
+  globals.ShowHelpTopic("12044");
+  EXPECT_EQ(opened, QStringList{dir.path() + "/help/12044.html"});
+}
+
+TEST_F(CommonGlobalsTest, SaveConfigurationOnlyWhenChangedAndAllowed) {
+  DeclareAll();
+  ASSERT_TRUE(config.ReadConfig());
+  EXPECT_FALSE(globals.SaveConfiguration());  // nothing changed
+
+  config.setItem("OPTIONS\\ENCRYPT_PROTECT_CONFIG", "yes");
+  ASSERT_TRUE(globals.SaveConfiguration());
+  EXPECT_TRUE(config.EncryptData());
+  EXPECT_FALSE(config.ChangeWasMade());
+  EXPECT_TRUE(LogText().contains("Configuration saved to " + ConfigPath()));
+  QFile file(ConfigPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("encrypted=\"True\""));
+  file.close();
+
+  config.setItem("OPTIONS\\PASSWORD_PROTECT_CONFIG", "YES");
+  config.setItem("OPTIONS\\LOG_VERBOSITY", "3");
+  EXPECT_FALSE(globals.SaveConfiguration());  // protected and nobody to ask
+  FakePrompt cancel(false);
+  globals.setConfigPasswordPrompt(&cancel);
+  EXPECT_FALSE(globals.SaveConfiguration());
+  EXPECT_EQ(cancel.asked, "50713");
+  EXPECT_TRUE(config.ChangeWasMade());
+  FakePrompt accept(true);
+  globals.setConfigPasswordPrompt(&accept);
+  EXPECT_TRUE(globals.SaveConfiguration());
+
+  // "yes" in lower case does not protect.
+  config.setItem("OPTIONS\\PASSWORD_PROTECT_CONFIG", "yes");
+  globals.setConfigPasswordPrompt(nullptr);
+  EXPECT_TRUE(globals.SaveConfiguration());
+}
+
+}  // namespace
+}  // namespace qor
