@@ -134,6 +134,9 @@ CommonImport::Step CommonImport::ProcessFacility(GatheredImport& gathered, int32
     const Step step = ProcessVariable(*record, s, end);
     if (step != Step::Ok) return step;
   }
+  // Every value of the facility must be stored before its last run date may move.
+  const Step committed = CommitFacilityWrites();
+  if (committed != Step::Ok) return committed;
   if (!source_->HoldLastRunDate() && env_.serviceMode) {
     if (!lastRuns.PersistLastRunDate(gatherer_->CollectorID(), facility, e)) {
       Log(QStringLiteral("WARNING : Unable to persist Last Run Date ") + LogDate(e), 0);
@@ -308,16 +311,31 @@ CommonImport::Step CommonImport::WriteValue(const SourceValue& value, const Comm
                          writer_->PerfromedPhysicalWrite(), writer_->ApprovalLevelDisabledWrite());
       return Step::Ok;
     }
-    ++counters_.targetConnectionFailures;
-    Log(QStringLiteral("Connection error occured while communicating with Zintra. Will attempt to re-connect to "
-                       "source for %1 times")
-            .arg(attempts - i + 1),
-        1);
-    Log(QStringLiteral("Waiting for %1 seconds before attempting to re-connect ... ").arg(settings_.targetWaitSeconds),
-        1);
-    writer_->DestroyConnection();
-    if (!Wait(int64_t{settings_.targetWaitSeconds} * 1000)) return Step::Cancelled;
-    env_.pump();
+    if (!TargetFailed(attempts - i + 1)) return Step::Cancelled;
+  }
+  Log(QStringLiteral("Unable to connect to Zintra."), 0);
+  return Step::Fatal;
+}
+
+bool CommonImport::TargetFailed(int32_t attemptsLeft) {
+  ++counters_.targetConnectionFailures;
+  Log(QStringLiteral("Connection error occured while communicating with Zintra. Will attempt to re-connect to "
+                     "source for %1 times")
+          .arg(attemptsLeft),
+      1);
+  Log(QStringLiteral("Waiting for %1 seconds before attempting to re-connect ... ").arg(settings_.targetWaitSeconds),
+      1);
+  writer_->DestroyConnection();
+  if (!Wait(int64_t{settings_.targetWaitSeconds} * 1000)) return false;
+  env_.pump();
+  return true;
+}
+
+CommonImport::Step CommonImport::CommitFacilityWrites() {
+  const int32_t attempts = settings_.targetAttempts;
+  for (int32_t i = 1; i <= attempts; ++i) {
+    if (writer_->CommitWrites()) return Step::Ok;
+    if (!TargetFailed(attempts - i + 1)) return Step::Cancelled;
   }
   Log(QStringLiteral("Unable to connect to Zintra."), 0);
   return Step::Fatal;

@@ -71,6 +71,10 @@ class CommonImport {
   Step ProcessSlots(const CommonTypeVarRec& record, class CommonTypeDateManager& slotIter);
   QueryResult SourceQuery(QueryKind kind);
   Step WriteValue(const SourceValue& value, const CommonTypeVarRec& record, const DateTime& dateStamp);
+  // Counts and logs a failed host write, drops the connection and waits; False when cancelled.
+  bool TargetFailed(int32_t attemptsLeft);
+  // Makes the facility's writes durable, with the host recovery of a write.
+  Step CommitFacilityWrites();
   void RecordWriteOutcome(const DateTime& written, const CommonTypeVarRec& record, const QString& text,
                           bool logicalWrite, bool physicalWrite, bool approvalDisabled);
   // Sleeps, letting the observer stop the import; False when it did.

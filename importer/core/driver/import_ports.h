@@ -63,6 +63,9 @@ class FacilityWriterPort {
   virtual bool WriteToZintra(const QString& varType, int32_t varId, const DateTime& dateStamp, double curValue,
                              const QString& textValue, int32_t approvalLevel) = 0;
   virtual void DestroyConnection() = 0;
+  // Makes every value reported as written durable; False like a failed write (the driver
+  // retries after DestroyConnection).
+  virtual bool CommitWrites() = 0;
   virtual DateTime PerfromedWriteDateStamp() const = 0;
   virtual bool PerfromedLogicalWrite() const = 0;
   virtual bool PerfromedPhysicalWrite() const = 0;
