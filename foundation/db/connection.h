@@ -12,7 +12,8 @@
 // - Time-outs: the connection time-out bounds the login (0: the driver's own wait); the command
 //   time-out bounds each statement: PostgreSQL statement_timeout, ODBC's request time-out, and
 //   for SQLite the wait for another writer's lock (0: no limit).
-// - SQLite files are never created by open(): a missing file is an error naming the path.
+// - SQLite files are not created by open(): a missing file is an error naming the path (only
+//   the provisioners, which build databases from the deploy scripts, ask for a new file).
 // - clock() is the embedded engine's "now" (server time, audit time stamps); the system clock
 //   unless a Clock is set.
 // - Transactions: beginTransaction()/commit()/rollback(); the embedded engine writes far faster
@@ -96,13 +97,13 @@ class Connection {
 
   // For the layer's own classes: the open Qt connection.
   QSqlDatabase database() const { return database_; }
+  // Lets open() create a missing SQLite file; for the provisioners only.
+  void setCreateSqliteFile(bool value) { createSqliteFile_ = value; }
   // Records an error on the connection (the layer's classes report through it too).
   void setLastError(const DbError& error) { lastError_ = error; }
 
  private:
   friend class ConnectionClient;
-  friend class HostProvisioner;
-  friend class DatalogProvisioner;
   void releaseClients();
   bool failNotOpen();
   bool afterOpen();
@@ -117,7 +118,7 @@ class Connection {
   QSqlDatabase database_;
   DbError lastError_;
   bool inTransaction_ = false;
-  bool createSqliteFile_ = false;  // only the provisioners create database files
+  bool createSqliteFile_ = false;
   std::vector<ConnectionClient*> clients_;
 };
 

@@ -39,6 +39,9 @@ struct ProcedureParam {
   int size = 0;  // for texts: the most characters the parameter holds
 };
 
+// A null value of the parameter's type (an empty input, or an output the procedure left null).
+QVariant typedNull(ParamType type);
+
 class ProcedureDialect;
 
 class ProcedureCall final : public ConnectionClient {

@@ -33,7 +33,4 @@ std::unique_ptr<ProcedureDialect> makeProcedureDialect(const Connection& connect
 std::unique_ptr<ProcedureDialect> makeSqliteProcedure(const QString& procedure, const std::vector<ProcedureParam>& params,
                                                       DbError* error);
 
-// A null value of the parameter's type.
-QVariant typedNull(ParamType type);
-
 }  // namespace qor::db
