@@ -24,7 +24,8 @@ class CommonGlobals {
  public:
   CommonGlobals(QorLoggerTXT& log, QorConfiguration& config, QString programFolder);
 
-  // ServiceMode: fixed by start-up from the command line.
+  // ServiceMode: fixed by start-up from the command line, before anything takes activity()
+  // (setting it replaces the activity log; its sink is kept).
   bool ServiceMode() const { return serviceMode_; }
   void setServiceMode(bool value);
   // 1 Oracle, 2 SQL Server; 0 until a connection manager has been initialised.
