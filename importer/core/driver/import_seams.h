@@ -2,7 +2,8 @@
 // The places where an import would open a window. The windowed program plugs its dialogs in;
 // without one (the service, the command-line tool) each seam is absent and the import does what
 // the service mode does at that point:
-//   ActivitySink          the activity list of the main window (LogActivity writes to the log only)
+//   ActivitySink          the activity list of the main window, plugged into the program's
+//                         ActivityLog (without one LogActivity writes to the log only)
 //   DateRangeChooser      the date-range windows (local and UTC); only asked by interactive imports
 //                         that do not use fixed dates
 //   VariablePicker        the variable picker of "import selected variables" (not offered)
@@ -77,9 +78,8 @@ class ConfigPasswordPrompt {
   virtual bool Ask(const QString& expectedPassword) = 0;
 };
 
-// The seams one program offers; every pointer may be null (no window for it).
+// The seams one import asks; every pointer may be null (no window for it).
 struct ImportSeams {
-  ActivitySink* activity = nullptr;
   DateRangeChooser* dateRange = nullptr;
   VariablePicker* variablePicker = nullptr;
   SuperUserLogin* superUserLogin = nullptr;
