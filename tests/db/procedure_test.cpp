@@ -149,6 +149,36 @@ TEST_P(Procedures, SeekAndWriteEveryValueTable) {
   }
 }
 
+TEST_P(Procedures, WritesGroupedInATransactionAreKeptOrDroppedTogether) {
+  db::ProcedureCall write(facility_);
+  ASSERT_TRUE(write.prepare(QStringLiteral("WRITEDD5"), db::host::writeSlotParameters()));
+  auto writeSlots = [&](int varId) {
+    for (int i = 0; i < 12; ++i) {
+      const DateTime slot = DateTime::of(2024, 3, 5, 10).addMinutes(5 * i);
+      write.setValue(QStringLiteral("date"), db::dateValue(slot));
+      write.setValue(QStringLiteral("varid"), varId);
+      write.setValue(QStringLiteral("value"), double(i));
+      write.setValue(QStringLiteral("audituser"), QStringLiteral("VIA_M30871"));
+      write.setValue(QStringLiteral("slotstarttime"), db::dateValue(slot));
+      write.setValue(QStringLiteral("slotendtime"), db::dateValue(slot.addMinutes(5)));
+      write.setValue(QStringLiteral("status"), 1);
+      ASSERT_TRUE(write.execute()) << write.lastError().text().toStdString();
+    }
+  };
+  ASSERT_TRUE(facility_.beginTransaction()) << facility_.lastError().text().toStdString();
+  writeSlots(1);
+  ASSERT_TRUE(facility_.rollback());
+  ASSERT_TRUE(facility_.beginTransaction());
+  writeSlots(2);
+  ASSERT_TRUE(facility_.commit());
+  db::Query q(facility_);
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT VARID, count(*) FROM DATADD5 GROUP BY VARID")));
+  ASSERT_EQ(q.rowCount(), 1);
+  q.next();
+  EXPECT_EQ(q.value(0).toInt(), 2);
+  EXPECT_EQ(q.value(1).toInt(), 12);
+}
+
 TEST_P(Procedures, AFailedCallLeavesTheOutputsAsTheyWere) {
   db::ProcedureCall seek(facility_);
   ASSERT_TRUE(seek.prepare(QStringLiteral("SEEKFDDH"), db::host::seekSlotParameters()));
