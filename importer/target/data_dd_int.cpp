@@ -1,0 +1,106 @@
+#include "importer/target/data_dd_int.h"
+
+#include <cmath>
+
+#include "foundation/db/host_procedures.h"
+#include "foundation/db/procedure_call.h"
+#include "foundation/db/sql_values.h"
+
+namespace qor {
+std::optional<DataDDInt::Table> DataDDInt::TableFor(int32_t intervalsInDay) {
+  if (intervalsInDay < 1) return std::nullopt;
+  // Whole minutes, halves to even, as the host's slot arithmetic has always rounded; a slot that
+  // rounds to no minutes at all (the second resolution) has no table.
+  const auto minutes = static_cast<int32_t>(std::nearbyint(1440.0 / intervalsInDay));
+  if (minutes < 1) return std::nullopt;
+  QString suffix;
+  switch (intervalsInDay) {
+    case 6: suffix = QStringLiteral("4"); break;
+    case 24: suffix = QStringLiteral("H"); break;
+    case 48: suffix = QStringLiteral("3"); break;
+    case 96: suffix = QStringLiteral("F"); break;
+    case 288: suffix = QStringLiteral("5"); break;
+    case 1440: suffix = QStringLiteral("1"); break;
+    default: suffix = QStringLiteral("H"); break;
+  }
+  return Table{suffix, minutes};
+}
+
+DataDDInt::DataDDInt() = default;
+DataDDInt::~DataDDInt() = default;
+
+bool DataDDInt::fail(const db::DbError& error) {
+  error_ = error;
+  return false;
+}
+
+bool DataDDInt::notBound() {
+  return fail(db::DbError::make(QString::fromLatin1(db::SqlState::kGeneral),
+                                QStringLiteral("The DD-table interface is not bound to a table")));
+}
+
+bool DataDDInt::ConnectTo(db::Connection& connection, int32_t intervalsInDay) {
+  error_.clear();
+  seek_.reset();
+  write_.reset();
+  intervalsInDay_ = intervalsInDay;
+  const std::optional<Table> table = TableFor(intervalsInDay);
+  if (!table) {
+    suffix_.clear();
+    minutesPerInterval_ = 0;
+    return fail(db::DbError::make(
+        QString::fromLatin1(db::SqlState::kGeneral),
+        QStringLiteral("No host table holds values of %1 intervals a day; the value is not written").arg(intervalsInDay)));
+  }
+  suffix_ = table->suffix;
+  minutesPerInterval_ = table->minutesPerInterval;
+  auto write = std::make_unique<db::ProcedureCall>(connection);
+  if (!write->prepare(WriteProcedure(), db::host::writeSlotParameters())) return fail(write->lastError());
+  auto seek = std::make_unique<db::ProcedureCall>(connection);
+  if (!seek->prepare(SeekProcedure(), db::host::seekSlotParameters())) return fail(seek->lastError());
+  write_ = std::move(write);
+  seek_ = std::move(seek);
+  return true;
+}
+
+bool DataDDInt::SeekData(const DateTime& slotStart, int32_t varId, DateTime& dateOut, double& value,
+                         QString& textValue, const SeekExtras& extras) {
+  error_.clear();
+  if (!seek_) return notBound();
+  const DateTime end = slotStart.addMinutes(minutesPerInterval_);
+  seek_->setValue(QStringLiteral("varid_2"), varId);
+  seek_->setValue(QStringLiteral("datestamp_1"), db::dateValue(slotStart));
+  seek_->setValue(QStringLiteral("slotstarttime"), db::dateValue(slotStart));
+  seek_->setValue(QStringLiteral("slotendtime"), db::dateValue(end));
+  if (!seek_->execute()) return fail(seek_->lastError());
+  if (seek_->value(QStringLiteral("varid_5")).isNull()) {
+    noMatch_ = true;
+    return true;
+  }
+  const std::optional<SeekRow> row = SeekRow::Read(*seek_, true, &error_);
+  if (!row) return false;
+  noMatch_ = false;
+  value = row->value;
+  dateOut = *row->dateOut;
+  textValue = row->text;
+  row->Deliver(extras);
+  return true;
+}
+
+bool DataDDInt::WriteData(const DateTime& slotStart, const DateTime& dateStamp, int32_t varId, double value,
+                          const QString& textValue, int32_t status) {
+  error_.clear();
+  if (!write_) return notBound();
+  write_->setValue(QStringLiteral("date"), db::dateValue(dateStamp));
+  write_->setValue(QStringLiteral("varid"), varId);
+  write_->setValue(QStringLiteral("value"), value);
+  write_->setValue(QStringLiteral("textvalue"), textValue);
+  write_->setValue(QStringLiteral("audituser"), auditUser_);
+  write_->setValue(QStringLiteral("slotstarttime"), db::dateValue(slotStart));
+  write_->setValue(QStringLiteral("slotendtime"), db::dateValue(slotStart.addMinutes(minutesPerInterval_)));
+  write_->setValue(QStringLiteral("status"), status);
+  if (!write_->execute()) return fail(write_->lastError());
+  return true;
+}
+
+}  // namespace qor
