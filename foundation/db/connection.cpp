@@ -124,35 +124,21 @@ bool Connection::failNotOpen() {
   return false;
 }
 
-bool Connection::beginTransaction() {
+bool Connection::transactionStep(bool (QSqlDatabase::*step)(), bool inTransactionAfter) {
   if (!isOpen()) return failNotOpen();
-  if (!database_.transaction()) {
+  if (!(database_.*step)()) {
     lastError_ = DbError::fromQt(database_.lastError());
     return false;
   }
-  inTransaction_ = true;
+  inTransaction_ = inTransactionAfter;
   return true;
 }
 
-bool Connection::commit() {
-  if (!isOpen()) return failNotOpen();
-  inTransaction_ = false;
-  if (!database_.commit()) {
-    lastError_ = DbError::fromQt(database_.lastError());
-    return false;
-  }
-  return true;
-}
+bool Connection::beginTransaction() { return transactionStep(&QSqlDatabase::transaction, true); }
 
-bool Connection::rollback() {
-  if (!isOpen()) return failNotOpen();
-  inTransaction_ = false;
-  if (!database_.rollback()) {
-    lastError_ = DbError::fromQt(database_.lastError());
-    return false;
-  }
-  return true;
-}
+bool Connection::commit() { return transactionStep(&QSqlDatabase::commit, false); }
+
+bool Connection::rollback() { return transactionStep(&QSqlDatabase::rollback, false); }
 
 bool Connection::execute(const QString& sql, const QVariantList& params, int* rowsAffected) {
   lastError_.clear();

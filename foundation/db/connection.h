@@ -107,6 +107,7 @@ class Connection {
   void releaseClients();
   bool failNotOpen();
   bool afterOpen();
+  bool transactionStep(bool (QSqlDatabase::*step)(), bool inTransactionAfter);
 
   QString connectionString_;
   int connectionTimeout_ = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // How a ProcedureCall reaches one kind of engine (see procedure_call.h). Internal to the layer.
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,25 @@
 namespace qor::db {
 
 class Connection;
+
+// One statement, prepared on first use and kept until release().
+class PreparedStatement {
+ public:
+  explicit PreparedStatement(QString sql = QString()) : sql_(std::move(sql)) {}
+  const QString& sql() const { return sql_; }
+  // The prepared query to bind values to; nullptr (and error) when it cannot be prepared.
+  QSqlQuery* get(Connection& connection, DbError* error);
+  // Executes the query with the values bound so far.
+  bool exec(DbError* error);
+  // Binds the values in order (as given) and executes.
+  bool run(Connection& connection, const QVariantList& values, DbError* error);
+  QSqlQuery* query() const { return query_.get(); }
+  void release() { query_.reset(); }
+
+ private:
+  QString sql_;
+  std::unique_ptr<QSqlQuery> query_;
+};
 
 class ProcedureDialect {
  public:

@@ -10,6 +10,31 @@
 
 namespace qor::db {
 
+QSqlQuery* PreparedStatement::get(Connection& connection, DbError* error) {
+  if (!query_) {
+    query_ = std::make_unique<QSqlQuery>(connection.database());
+    if (!query_->prepare(sql_)) {
+      *error = DbError::fromQt(query_->lastError());
+      query_.reset();
+      return nullptr;
+    }
+  }
+  return query_.get();
+}
+
+bool PreparedStatement::exec(DbError* error) {
+  if (query_->exec()) return true;
+  *error = DbError::fromQt(query_->lastError());
+  return false;
+}
+
+bool PreparedStatement::run(Connection& connection, const QVariantList& values, DbError* error) {
+  QSqlQuery* q = get(connection, error);
+  if (!q) return false;
+  for (int i = 0; i < values.size(); ++i) q->bindValue(i, values[i]);
+  return exec(error);
+}
+
 QVariant typedNull(ParamType type) {
   switch (type) {
     case ParamType::Date: return QVariant(QMetaType(QMetaType::QDateTime));
@@ -37,26 +62,13 @@ QVariant inputValue(const ProcedureParam& p, const QVariant& value, Engine engin
 
 class ServerDialectBase : public ProcedureDialect {
  public:
-  ServerDialectBase(QString text, std::vector<ProcedureParam> params) : text_(std::move(text)), params_(std::move(params)) {}
-  void release() override { query_.reset(); }
+  ServerDialectBase(QString text, std::vector<ProcedureParam> params)
+      : statement_(std::move(text)), params_(std::move(params)) {}
+  void release() override { statement_.release(); }
 
  protected:
-  // The prepared statement, prepared on first use.
-  QSqlQuery* statement(Connection& connection, DbError* error) {
-    if (!query_) {
-      query_ = std::make_unique<QSqlQuery>(connection.database());
-      if (!query_->prepare(text_)) {
-        *error = DbError::fromQt(query_->lastError());
-        query_.reset();
-        return nullptr;
-      }
-    }
-    return query_.get();
-  }
-
-  QString text_;
+  PreparedStatement statement_;
   std::vector<ProcedureParam> params_;
-  std::unique_ptr<QSqlQuery> query_;
 };
 
 // "{call NAME(?, ...)}": every parameter bound in its direction.
@@ -65,7 +77,7 @@ class OdbcCallDialect final : public ServerDialectBase {
   using ServerDialectBase::ServerDialectBase;
 
   bool execute(Connection& connection, std::vector<QVariant>& values, DbError* error) override {
-    QSqlQuery* q = statement(connection, error);
+    QSqlQuery* q = statement_.get(connection, error);
     if (!q) return false;
     const Engine engine = *connection.engine();
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
@@ -79,10 +91,7 @@ class OdbcCallDialect final : public ServerDialectBase {
         q->bindValue(i, typedNull(p.type), QSql::Out);
       }
     }
-    if (!q->exec()) {
-      *error = DbError::fromQt(q->lastError());
-      return false;
-    }
+    if (!statement_.exec(error)) return false;
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
       if (params_[i].direction == ParamDirection::Out) values[i] = q->boundValue(i);
     }
@@ -95,7 +104,7 @@ class OdbcCallDialect final : public ServerDialectBase {
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
       shown << (params_[i].direction == ParamDirection::In ? values[i] : QVariant());
     }
-    return renderStatement(text_, shown);
+    return renderStatement(statement_.sql(), shown);
   }
 };
 
@@ -106,7 +115,7 @@ class PostgresFunctionDialect final : public ServerDialectBase {
   using ServerDialectBase::ServerDialectBase;
 
   bool execute(Connection& connection, std::vector<QVariant>& values, DbError* error) override {
-    QSqlQuery* q = statement(connection, error);
+    QSqlQuery* q = statement_.get(connection, error);
     if (!q) return false;
     int position = 0;
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
@@ -114,10 +123,7 @@ class PostgresFunctionDialect final : public ServerDialectBase {
         q->bindValue(position++, inputValue(params_[i], values[i], Engine::PostgreSQL));
       }
     }
-    if (!q->exec()) {
-      *error = DbError::fromQt(q->lastError());
-      return false;
-    }
+    if (!statement_.exec(error)) return false;
     const bool hasRow = q->next();
     int column = 0;
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
@@ -134,7 +140,7 @@ class PostgresFunctionDialect final : public ServerDialectBase {
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
       if (params_[i].direction == ParamDirection::In) shown << values[i];
     }
-    return renderStatement(text_, shown);
+    return renderStatement(statement_.sql(), shown);
   }
 };
 

@@ -4,7 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <functional>
+#include <initializer_list>
 
 #include "foundation/db/connection.h"
 #include "foundation/db/host_procedures.h"
@@ -34,39 +34,6 @@ std::optional<QString> dateInput(const std::vector<ProcedureParam>& params, cons
 
 QVariant nullable(const QVariant& v, ParamType type) { return v.isValid() && !v.isNull() ? v : typedNull(type); }
 
-// One statement of a procedure body, prepared on first use.
-class Statement {
- public:
-  explicit Statement(QString sql) : sql_(std::move(sql)) {}
-  QSqlQuery* get(Connection& c, DbError* error) {
-    if (!query_) {
-      query_ = std::make_unique<QSqlQuery>(c.database());
-      if (!query_->prepare(sql_)) {
-        *error = DbError::fromQt(query_->lastError());
-        query_.reset();
-        return nullptr;
-      }
-    }
-    return query_.get();
-  }
-  bool run(Connection& c, const QVariantList& params, DbError* error) {
-    QSqlQuery* q = get(c, error);
-    if (!q) return false;
-    for (int i = 0; i < params.size(); ++i) q->bindValue(i, params[i]);
-    if (!q->exec()) {
-      *error = DbError::fromQt(q->lastError());
-      return false;
-    }
-    return true;
-  }
-  QSqlQuery* query() const { return query_.get(); }
-  void release() { query_.reset(); }
-
- private:
-  QString sql_;
-  std::unique_ptr<QSqlQuery> query_;
-};
-
 class EmulatedProcedure : public ProcedureDialect {
  public:
   EmulatedProcedure(QString name, std::vector<ProcedureParam> params) : name_(std::move(name)), params_(std::move(params)) {}
@@ -82,9 +49,29 @@ class EmulatedProcedure : public ProcedureDialect {
  protected:
   EmulatedProcedure(QString name, std::vector<ProcedureParam> params, QString sql)
       : name_(std::move(name)), params_(std::move(params)), statement_(std::move(sql)) {}
+
+  // Copies the columns of the statement's first row, in order, into the outputs at the given
+  // parameter positions; without a row every one of them is null.
+  void readRow(std::vector<QVariant>& v, std::initializer_list<int> outputs) {
+    QSqlQuery* q = statement_.query();
+    const bool found = q->next();
+    int column = 0;
+    for (const int param : outputs) {
+      const ParamType type = params_[param].type;
+      const QVariant value = found ? q->value(column++) : QVariant();
+      if (type == ParamType::Date) {
+        const auto d = toDateTime(value);
+        v[param] = d ? dateValue(*d) : typedNull(type);
+      } else {
+        v[param] = nullable(value, type);
+      }
+    }
+    q->finish();
+  }
+
   QString name_;
   std::vector<ProcedureParam> params_;
-  Statement statement_{QString()};
+  PreparedStatement statement_;
 };
 
 // SEEKFDD + S: the slot row of DATADD + S for varid_2 and datestamp_1.
@@ -99,22 +86,7 @@ class SeekSlot final : public EmulatedProcedure {
     const auto stamp = dateInput(params_, v, 0, error);
     if (!stamp) return false;
     if (!statement_.run(c, {nullable(v[1], ParamType::Int), *stamp}, error)) return false;
-    QSqlQuery* q = statement_.query();
-    const bool found = q->next();
-    auto column = [&](int i, ParamType type) { return found ? nullable(q->value(i), type) : typedNull(type); };
-    auto dateColumn = [&](int i) {
-      const auto d = found ? toDateTime(q->value(i)) : std::nullopt;
-      return d ? dateValue(*d) : typedNull(ParamType::Date);
-    };
-    v[2] = column(0, ParamType::Double);
-    v[3] = column(1, ParamType::WText);
-    v[4] = column(2, ParamType::Int);
-    v[5] = column(3, ParamType::Text);
-    v[6] = dateColumn(4);
-    v[7] = dateColumn(5);
-    v[10] = column(6, ParamType::Int);
-    v[11] = column(7, ParamType::Int);
-    q->finish();
+    readRow(v, {2, 3, 4, 5, 6, 7, 10, 11});
     return true;
   }
 };
@@ -157,18 +129,7 @@ class SeekDay final : public EmulatedProcedure {
     const auto day = dateInput(params_, v, 0, error, true);
     if (!day) return false;
     if (!statement_.run(c, {nullable(v[1], ParamType::Int), *day}, error)) return false;
-    QSqlQuery* q = statement_.query();
-    const bool found = q->next();
-    auto column = [&](int i, ParamType type) { return found ? nullable(q->value(i), type) : typedNull(type); };
-    const auto audit = found ? toDateTime(q->value(4)) : std::nullopt;
-    v[2] = column(0, ParamType::Double);
-    v[3] = column(1, ParamType::WText);
-    v[4] = column(2, ParamType::Int);
-    v[5] = column(3, ParamType::Text);
-    v[6] = audit ? dateValue(*audit) : typedNull(ParamType::Date);
-    v[7] = column(5, ParamType::Int);
-    v[8] = column(6, ParamType::Int);
-    q->finish();
+    readRow(v, {2, 3, 4, 5, 6, 7, 8});
     return true;
   }
 };
