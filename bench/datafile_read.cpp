@@ -2,7 +2,9 @@
 // compressed, beside pugixml's bare parse of the same file. The reader is held to within 1.5x
 // of the bare parse (the bytes/s figures of BM_ReadAllRecords against BM_BareParse).
 // For the compressed file the bare figure is the least any reader must do: parse the file,
-// decode and inflate the data text, parse what it holds.
+// decode and inflate the data text, parse what it holds. BM_BareParseReaderOptions and
+// BM_InitFile show where the reader's time goes (its parse, then opening with validation and the
+// node and tag index); the rest of BM_ReadAllRecords is the walk over the records.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include "collector/writer/qor_xml_writer.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/payload_codec.h"
+#include "foundation/datafile/data_payload.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 
 namespace {
@@ -82,22 +85,27 @@ void setLabelAndBytes(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(pathOf(state)).size());
 }
 
-void BM_BareParse(benchmark::State& state) {
+void bareParse(benchmark::State& state, unsigned options) {
   const QByteArray path = pathOf(state).toUtf8();
   for (auto _ : state) {
     pugi::xml_document doc;
-    benchmark::DoNotOptimize(doc.load_file(path.constData()));
+    benchmark::DoNotOptimize(doc.load_file(path.constData(), options));
     if (state.range(0) == 1) {
       pugi::xml_node data = doc.document_element().child("data");
       const char* text = data.child_value();
       QByteArray xml;
       QString error;
       decompressFromBase64(QByteArray::fromRawData(text, qsizetype(qstrlen(text))), &xml, &error);
-      benchmark::DoNotOptimize(data.append_buffer(xml.constData(), size_t(xml.size())));
+      benchmark::DoNotOptimize(data.append_buffer(xml.constData(), size_t(xml.size()), options));
     }
   }
   setLabelAndBytes(state);
 }
+
+// pugixml's parse with its default options: the yardstick.
+void BM_BareParse(benchmark::State& state) { bareParse(state, pugi::parse_default); }
+// The same with the options the reader parses with, to show where the reader's time goes.
+void BM_BareParseReaderOptions(benchmark::State& state) { bareParse(state, datafile::kReadParseOptions); }
 
 void BM_ReadAllRecords(benchmark::State& state) {
   const QString path = pathOf(state);
@@ -113,6 +121,16 @@ void BM_ReadAllRecords(benchmark::State& state) {
     }
     if (count != size_t(kTags) * kRecords) state.SkipWithError("records missing");
     benchmark::DoNotOptimize(count);
+  }
+  setLabelAndBytes(state);
+}
+
+// Opening alone (parse, validation, node and tag index), to show where the reader's time goes.
+void BM_InitFile(benchmark::State& state) {
+  const QString path = pathOf(state);
+  for (auto _ : state) {
+    QordataXMLReader reader(kKey);
+    benchmark::DoNotOptimize(reader.InitFile(path));
   }
   setLabelAndBytes(state);
 }
@@ -137,6 +155,8 @@ void BM_ReadAllRecordsAsTexts(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParseReaderOptions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllRecordsAsTexts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -50,7 +50,7 @@ bool unpackDataElement(pugi::xml_node data, bool decrypt, const QString& dataFil
   packed.clear();
   removeChildren(data);
   const pugi::xml_parse_result parsed =
-      data.append_buffer(fragment.constData(), static_cast<size_t>(fragment.size()), pugi::parse_default,
+      data.append_buffer(fragment.constData(), static_cast<size_t>(fragment.size()), kReadParseOptions,
                          pugi::encoding_utf8);
   if (!parsed) {
     removeChildren(data);

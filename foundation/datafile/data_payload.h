@@ -12,6 +12,11 @@
 
 namespace qor::datafile {
 
+// How readers parse a data file: element texts are kept in the elements themselves, which
+// halves the nodes of a file (its texts are reached with child_value()), and line ends inside
+// texts are kept as written, so a text with a line break reads back exactly.
+constexpr unsigned kReadParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_embed_pcdata;
+
 bool packDataElement(pugi::xml_node data, bool encrypt, const QString& dataFileKey, QString* error);
 
 // maxBytes bounds the decompressed size, so a crafted file cannot exhaust memory.

@@ -1,5 +1,7 @@
 #include "foundation/datafile/datafile_date.h"
 
+#include <cstdio>
+
 #include "foundation/datafile/datafile_text.h"
 
 namespace qor::datafile {
@@ -42,7 +44,13 @@ DateTime compose(const Fields& f) {
 
 }  // namespace
 
-QString formatTimeStamp(const DateTime& utc) { return utc.toText(DateFormat::UtcStamp); }
+QString formatTimeStamp(const DateTime& utc) {
+  // Written directly: a collector hour holds over a hundred thousand time stamps.
+  char text[48];
+  const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.year(), utc.month(), utc.day(),
+                              utc.hour(), utc.minute(), utc.second());
+  return QString::fromLatin1(text, n);
+}
 
 DateTime parseTimeStamp(std::string_view text, bool* ok) {
   Fields f;

@@ -21,8 +21,6 @@ const Entity* entityAt(std::string_view rest) {
   return nullptr;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 }  // namespace
 
 QString escapeText(const QString& text) { return CommonCollectorUtilities::XmlEscape(text); }
@@ -56,14 +54,6 @@ void appendUnescaped(std::string_view text, std::string* out) {
   const std::size_t start = out->size();
   out->append(text);
   out->resize(start + unescapeInPlace(out->data() + start, text.size()));
-}
-
-std::string_view trimmed(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && isBlank(text[b])) ++b;
-  while (e > b && isBlank(text[e - 1])) --e;
-  return text.substr(b, e - b);
 }
 
 QString readerText(std::string_view rawText) {

@@ -22,8 +22,16 @@ std::size_t unescapeInPlace(char* text, std::size_t length);
 // Appends the unescaped bytes to *out.
 void appendUnescaped(std::string_view text, std::string* out);
 
-// Leading and trailing blanks, tabs and line breaks removed.
-std::string_view trimmed(std::string_view text);
+// Leading and trailing blanks, tabs and line breaks removed. (Inline: readers call it for
+// every text of a file.)
+inline bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline std::string_view trimmed(std::string_view text) {
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && isBlank(text[b])) ++b;
+  while (e > b && isBlank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
 // The text of a file as a reader takes it: trimmed and unescaped.
 QString readerText(std::string_view rawText);
 

@@ -82,6 +82,12 @@ TEST(DataFileTimeStampTest, ParsesTheFixedFormAndCarriesOverflowingFields) {
     EXPECT_EQ(ok, c.ok) << c.text;
   }
   EXPECT_EQ(formatTimeStamp(DateTime::of(2009, 3, 1, 14, 5, 9)), "2009-03-01T14:05:09Z");
+  for (const DateTime& t : {DateTime(), DateTime::of(2024, 2, 29, 23, 59, 59), DateTime::of(9999, 12, 31)}) {
+    EXPECT_EQ(formatTimeStamp(t), t.toText(DateFormat::UtcStamp));
+    bool ok = false;
+    EXPECT_EQ(parseTimeStamp(formatTimeStamp(t), &ok), t);
+    EXPECT_TRUE(ok);
+  }
 }
 
 TEST(DataFileTextTest, TheReaderUndoesExactlyTheWritersEscaping) {

@@ -41,6 +41,7 @@ bool QordataXMLr1::Init(pugi::xml_node data, bool decompress, bool decrypt) {
   bool first = true;
   for (pugi::xml_node r = data_.child(datafile::kRecord); r; r = r.next_sibling(datafile::kRecord)) {
     ++recordCount_;
+    view = RecordView();
     reader_detail::readRecord(r, true, true, &view);
     if (!first && view.s == lastNode && view.t == lastTag) continue;
     first = false;
@@ -67,6 +68,7 @@ bool QordataXMLr1::recordsOf(std::string_view server, std::string_view tag, std:
   }
   RecordView view;
   for (pugi::xml_node r = start; r; r = r.next_sibling()) {
+    view = RecordView();
     reader_detail::readRecord(r, true, false, &view);
     if (view.t != tag || (!server.empty() && view.s != server)) break;
     out->push_back(view);

@@ -59,10 +59,14 @@ bool QordataXMLr3::recordsOf(std::string_view server, std::string_view tag, std:
   const auto it = nodes_[node].tags.find(tag);
   if (it == nodes_[node].tags.end()) return true;
   TagEntry& entry = it->second;
-  RecordView view;
-  for (pugi::xml_node r = entry.element.child(datafile::kRecord); r; r = r.next_sibling(datafile::kRecord)) {
-    reader_detail::readRecord(r, false, !entry.unescaped, &view);
-    out->push_back(view);
+  const bool unescape = !entry.unescaped;
+  for (pugi::xml_node r = entry.element.first_child();; r = r.next_sibling()) {
+    const char* name = r.name();  // empty at the end (see readRecord)
+    if (name[0] == 'r' && name[1] == '\0') {
+      reader_detail::readRecord(r, false, unescape, &out->emplace_back());
+    } else if (name[0] == '\0' && !r) {
+      break;
+    }
   }
   entry.unescaped = true;
   return true;

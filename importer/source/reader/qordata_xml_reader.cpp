@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <new>
 
+#include "foundation/datafile/data_payload.h"
 #include "foundation/datafile/datafile_date.h"
 #include "foundation/log/qor_logger_txt.h"
 #include "importer/source/reader/qordata_xml_r1.h"
@@ -80,7 +81,7 @@ bool QordataXMLReader::load(const QString& path) {
                                  .arg(limits_.maxFileBytes));
   }
   document_ = std::make_unique<pugi::xml_document>();
-  const pugi::xml_parse_result parsed = document_->load_file(QFile::encodeName(path).constData());
+  const pugi::xml_parse_result parsed = document_->load_file(QFile::encodeName(path).constData(), datafile::kReadParseOptions);
   if (!parsed) {
     return fail(loadFailed + QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset));
   }

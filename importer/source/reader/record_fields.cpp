@@ -5,29 +5,27 @@
 #include "foundation/datafile/datafile_text.h"
 
 namespace qor::reader_detail {
+
+std::string_view elementText(pugi::xml_node element) { return datafile::trimmed(element.child_value()); }
+
 namespace {
 
-pugi::xml_node textChild(pugi::xml_node element) {
-  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) return c;
+// The document's own buffer: pugixml keeps parsed texts in writable memory it owns (an element
+// without text answers a shared empty text, which is never written), and the unescaped text is
+// never longer, so it is rewritten where it stands.
+std::string_view unescapeInDocument(const char* text) {
+  char* p = const_cast<char*>(text);
+  std::size_t length = std::strlen(p);
+  if (std::memchr(p, '&', length)) {
+    length = datafile::unescapeInPlace(p, length);
+    p[length] = '\0';
   }
-  return {};
+  return datafile::trimmed(std::string_view(p, length));
 }
 
 }  // namespace
 
-std::string_view elementText(pugi::xml_node element) { return datafile::trimmed(element.child_value()); }
-
-std::string_view unescapeElementText(pugi::xml_node element) {
-  const pugi::xml_node text = textChild(element);
-  if (!text) return {};
-  // The document's own buffer: pugixml keeps parsed texts in writable memory it owns, and the
-  // unescaped text is never longer, so it is rewritten where it stands.
-  char* p = const_cast<char*>(text.value());
-  const std::size_t length = std::strlen(p);
-  if (std::memchr(p, '&', length)) p[datafile::unescapeInPlace(p, length)] = '\0';
-  return datafile::trimmed(p);
-}
+std::string_view unescapeElementText(pugi::xml_node element) { return unescapeInDocument(element.child_value()); }
 
 std::string keyText(pugi::xml_node element) {
   std::string key;
@@ -36,12 +34,17 @@ std::string keyText(pugi::xml_node element) {
 }
 
 void readRecord(pugi::xml_node r, bool revision2, bool unescape, RecordView* out) {
-  *out = RecordView();
   unsigned seen = 0;  // one bit per field name, so only the first child of a name counts
-  for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+  // Every element has a name, so an empty name means the end of the children (or a text or
+  // other node between them): that saves testing each child handle, a call into pugixml.
+  for (pugi::xml_node c = r.first_child();; c = c.next_sibling()) {
     const char* name = c.name();
-    if (name[0] == '\0' || name[1] != '\0') continue;
-    std::string_view* field = nullptr;
+    if (name[0] == '\0') {
+      if (!c) break;
+      continue;
+    }
+    if (name[1] != '\0') continue;
+    std::string_view* field;
     switch (name[0]) {
       case 'd': field = &out->d; break;
       case 'v': field = &out->v; break;
@@ -52,13 +55,14 @@ void readRecord(pugi::xml_node r, bool revision2, bool unescape, RecordView* out
       case 'u': field = revision2 ? &out->u : nullptr; break;
       case 'c': field = revision2 ? &out->c : nullptr; break;
       case 'a': field = revision2 ? &out->a : nullptr; break;
-      default: break;
+      default: field = nullptr;
     }
     if (!field) continue;
     const unsigned bit = 1u << (name[0] - 'a');
     if (seen & bit) continue;
     seen |= bit;
-    *field = unescape ? unescapeElementText(c) : elementText(c);
+    const char* text = c.child_value();
+    *field = unescape ? unescapeInDocument(text) : datafile::trimmed(text);
   }
 }
 
