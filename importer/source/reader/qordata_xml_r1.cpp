@@ -22,20 +22,13 @@ std::string QordataXMLr1::nodeTagKey(std::string_view node, std::string_view tag
   return key;
 }
 
-bool QordataXMLr1::Init(pugi::xml_node data, bool decompress, bool decrypt) {
-  data_ = data;
-  detail_.clear();
+bool QordataXMLr1::index() {
   recordCount_ = 0;
   firstOfTag_.clear();
   firstOfNodeTag_.clear();
   nodeOrder_.clear();
   tagOrder_.clear();
   tagsOfNode_.clear();
-  if (decrypt) {
-    if (!DeCrypt()) return false;
-  } else if (decompress) {
-    if (!DeCompress()) return false;
-  }
   RecordView view;
   std::string_view lastNode, lastTag;
   bool first = true;

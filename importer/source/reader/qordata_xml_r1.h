@@ -14,7 +14,6 @@ class QordataXMLr1 final : public RevisionReader {
  public:
   using RevisionReader::RevisionReader;
 
-  bool Init(pugi::xml_node data, bool decompress, bool decrypt) override;
   // The number of r elements under data.
   int32_t RecordCount() const override { return recordCount_; }
   // From the first record of the tag (and, when server is not empty, of that node) on, the
@@ -29,6 +28,7 @@ class QordataXMLr1 final : public RevisionReader {
   QStringList tags(std::string_view node) const override;
 
  private:
+  bool index() override;
   static std::string nodeTagKey(std::string_view node, std::string_view tag);
 
   int32_t recordCount_ = 0;

@@ -10,21 +10,9 @@ QString text(std::string_view v) { return QString::fromUtf8(v.data(), static_cas
 
 }  // namespace
 
-bool QordataXMLr3::Init(pugi::xml_node data, bool decompress, bool decrypt) {
-  data_ = data;
-  detail_.clear();
+bool QordataXMLr3::index() {
   nodes_.clear();
   nodeIndex_.clear();
-  // Decryption comes first: the writer compressed before it encrypted.
-  if (decrypt) {
-    if (!DeCrypt()) return false;
-  } else if (decompress) {
-    if (!DeCompress()) return false;
-  }
-  return indexNodes();
-}
-
-bool QordataXMLr3::indexNodes() {
   for (pugi::xml_node s = data_.child(datafile::kNode); s; s = s.next_sibling(datafile::kNode)) {
     NodeEntry node;
     node.element = s;

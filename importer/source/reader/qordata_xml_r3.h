@@ -15,7 +15,6 @@ class QordataXMLr3 final : public RevisionReader {
  public:
   using RevisionReader::RevisionReader;
 
-  bool Init(pugi::xml_node data, bool decompress, bool decrypt) override;
   // The number of s elements under data.
   int32_t RecordCount() const override { return static_cast<int32_t>(nodes_.size()); }
   // server empty: the file's first s, provided at most one node is indexed; otherwise the
@@ -39,7 +38,7 @@ class QordataXMLr3 final : public RevisionReader {
     TextMap<TagEntry> tags;
   };
   static constexpr std::size_t kNoNode = std::size_t(-1);
-  bool indexNodes();
+  bool index() override;
   std::size_t chooseNode(std::string_view server) const;
 
   std::vector<NodeEntry> nodes_;  // every s, in file order

@@ -21,9 +21,10 @@ class RevisionReader {
   RevisionReader(const RevisionReader&) = delete;
   RevisionReader& operator=(const RevisionReader&) = delete;
 
-  // Keeps the data element, unpacks it as the flags say and indexes it. False with
-  // errorDetail() set when the data cannot be unpacked or indexed.
-  virtual bool Init(pugi::xml_node data, bool decompress, bool decrypt) = 0;
+  // Keeps the data element, unpacks it as the flags say (decryption first: the writer compressed
+  // before it encrypted) and indexes it. False with errorDetail() set when the data cannot be
+  // unpacked or indexed.
+  bool Init(pugi::xml_node data, bool decompress, bool decrypt);
   // Decrypts the data element's text with the data-file key, then decompresses it.
   bool DeCrypt() { return unpack(true); }
   // Decompresses the data element's text back into its child elements.
@@ -40,6 +41,9 @@ class RevisionReader {
   const QString& errorDetail() const { return detail_; }
 
  protected:
+  // Indexes the unpacked data element; false with detail_ set when it cannot be read.
+  virtual bool index() = 0;
+
   pugi::xml_node data_;
   QString detail_;
 
