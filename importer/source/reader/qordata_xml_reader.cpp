@@ -5,7 +5,6 @@
 #include <new>
 
 #include "foundation/datafile/data_payload.h"
-#include "foundation/datafile/datafile_date.h"
 #include "foundation/log/qor_logger_txt.h"
 #include "importer/source/reader/qordata_xml_r1.h"
 #include "importer/source/reader/qordata_xml_r3.h"
@@ -154,12 +153,12 @@ TraceRecord QordataXMLReader::Trace() const {
 
 DateTime QordataXMLReader::convXML2Date(const QString& text, bool* ok) const {
   *ok = false;
-  return fileOpen() ? datafile::parseTimeStamp(text, ok) : DateTime();
+  return fileOpen() ? revisionReader_->convXML2Date(text, ok) : DateTime();
 }
 
 QString QordataXMLReader::convXML2DateSTR(const QString& text, bool* ok) const {
   *ok = false;
-  return fileOpen() ? datafile::timeStampFields(text, ok) : QString();
+  return fileOpen() ? revisionReader_->convXML2DateSTR(text, ok) : QString();
 }
 
 }  // namespace qor

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/datafile/datafile_date.h"
 #include "importer/source/reader/data_file_record.h"
 
 namespace qor {
@@ -37,6 +38,10 @@ class RevisionReader {
   // The node names of the file, in file order; the tag identifiers of one node, in file order.
   virtual QStringList nodes() const = 0;
   virtual QStringList tags(std::string_view node) const = 0;
+
+  // The time-stamp conversions of the format (datafile_date.h), the same in both revisions.
+  static DateTime convXML2Date(const QString& text, bool* ok) { return datafile::parseTimeStamp(text, ok); }
+  static QString convXML2DateSTR(const QString& text, bool* ok) { return datafile::timeStampFields(text, ok); }
 
   const QString& errorDetail() const { return detail_; }
 
