@@ -36,7 +36,11 @@ std::unique_ptr<db::Connection> HostContext::PrepareFacilityConnection(const QSt
 }
 
 void HostContext::Log(const QString& line, int level) const {
-  if (log) log->WriteLog(line, level);
+  if (writeLog) {
+    writeLog(line, level);
+  } else if (log) {
+    log->WriteLog(line, level);
+  }
 }
 
 void HostContext::LogActivity(const QString& line, int level) const {

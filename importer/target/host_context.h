@@ -3,8 +3,9 @@
 // and secrets that open host connections (a fresh ConnectionManager initialised from the
 // configuration each time, as every host access does), the log and the activity log, the audit
 // user written into host rows, the clock, the run mode and the program folder. The program's
-// process-wide objects are handed in here; nothing is global. Pointers that are not set make the
-// corresponding service quiet (no log line) or fail (no connection manager).
+// process-wide objects are handed in here; nothing is global. A member that is not set makes the
+// corresponding service quiet (no log line), fall back (system clock, "VIA_M30871", a box
+// becomes a level-0 log line) or fail (no configuration or secrets: no connection manager).
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,8 @@ struct HostContext {
   const Secrets* secrets = nullptr;
   int16_t* dbType = nullptr;  // the process-wide DbType, stored by InitConnectionManager
   const Clock* clock = nullptr;
-  QorLoggerTXT* log = nullptr;
+  QorLoggerTXT* log = nullptr;                                      // the program log
+  std::function<void(const QString& line, int level)> writeLog;     // instead of log, when set
   std::function<void(const QString& line, int level)> logActivity;  // LogActivity; empty: the log only
   std::function<QString()> auditUserName;                           // AuditUserName; empty: "VIA_M30871"
   QormsgBoxHandler* msgBox = nullptr;

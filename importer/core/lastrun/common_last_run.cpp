@@ -16,7 +16,7 @@ namespace {
 QString LogDate(const DateTime& d) { return d.toText(DateFormat::Log); }
 
 // A facility without a 'LockDate' setting may be changed from here on.
-const DateTime kNoLockDate = DateTime::of(1970, 1, 1);
+DateTime NoLockDate() { return DateTime::of(1970, 1, 1); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ bool CommonLastRun::ReadZintraFacilLockDates(const QString& facilityList) {
 }
 
 bool CommonLastRun::ReadFacilityLockDate(const QString& facilityId, DateTime* lockDate) {
-  *lockDate = kNoLockDate;
+  *lockDate = NoLockDate();
   const std::unique_ptr<db::Connection> connection = context_.PrepareFacilityConnection(facilityId);
   if (!connection) return false;
   db::Query q(*connection);
