@@ -1,5 +1,7 @@
 #include "importer/core/driver/host_import_backend.h"
 
+#include <QSet>
+
 #include "foundation/db/connection.h"
 #include "foundation/db/query.h"
 #include "importer/core/driver/custom_source_port.h"
@@ -17,10 +19,27 @@ class LastRunAdapter final : public LastRunPort {
   explicit LastRunAdapter(HostContext context) : lastRun_(std::move(context)) {}
   void setDefaultStart(const DateTime& value) override { lastRun_.setDefaultStart(value); }
   void setDefaultEnd(const DateTime& value) override { lastRun_.setDefaultEnd(value); }
-  DateTime StartDate(const QString& facility) override { return lastRun_.StartDate(facility); }
+  DateTime StartDate(const QString& facility) override {
+    const DateTime start = lastRun_.StartDate(facility);
+    const DateTime lock = LockDate(facility);
+    return start < lock ? lock : start;
+  }
   DateTime EndDate(const QString& facility) override { return lastRun_.EndDate(facility); }
-  DateTime LockDate(const QString& facility) override { return lastRun_.LockDate(facility); }
-  bool ViolatesLockDate(const QString& facility) override { return lastRun_.ViolatesLockDate(facility); }
+  DateTime LockDate(const QString& facility) override {
+    const DateTime lock = lastRun_.LockDate(facility);
+    // A facility whose lock date was read but has none may be changed from 1 January 1970 on.
+    // (Guards against that default being built before the date constants it needs exist.)
+    if (lock == DateTime() && readLockDates_.contains(facility.toUpper())) return DateTime::of(1970, 1, 1);
+    return lock;
+  }
+  bool ReadLockDates(const QString& facilityList) {
+    const bool ok = lastRun_.ReadZintraFacilLockDates(facilityList);
+    if (ok) {
+      for (const QString& f : facilityList.split(QLatin1Char('~'), Qt::SkipEmptyParts)) readLockDates_ << f.toUpper();
+    }
+    return ok;
+  }
+  bool ViolatesLockDate(const QString& facility) override { return LockDate(facility) > EndDate(facility); }
   bool PersistLastRunDate(int32_t collectorId, const QString& facility, const DateTime& date) override {
     return lastRun_.PersistLastRunDate(collectorId, facility, date);
   }
@@ -28,26 +47,41 @@ class LastRunAdapter final : public LastRunPort {
 
  private:
   CommonLastRun lastRun_;
+  QSet<QString> readLockDates_;
 };
 
 class FacilityWriterAdapter final : public FacilityWriterPort {
  public:
-  explicit FacilityWriterAdapter(HostContext context) : writer_(std::move(context), HostVarTypeAddressing()) {}
+  explicit FacilityWriterAdapter(HostContext context) : context_(context), writer_(std::move(context), HostVarTypeAddressing()) {}
   void setFacilID(const QString& value) override { writer_.setFacilID(value); }
   void setLockDate(const DateTime& value) override { writer_.setLockDate(value); }
   void setTestMode(bool value) override { writer_.setTestMode(value); }
   bool WriteToZintra(const QString& varType, int32_t varId, const DateTime& dateStamp, double curValue,
                      const QString& textValue, int32_t approvalLevel) override {
-    return writer_.WriteToZintra(varType, varId, dateStamp, curValue, textValue, approvalLevel);
+    if (writer_.WriteToZintra(varType, varId, dateStamp, curValue, textValue, approvalLevel)) return true;
+    LogFailure();
+    return false;
   }
   void DestroyConnection() override { writer_.DestroyConnection(); }
-  bool CommitWrites() override { return writer_.CommitWrites(); }
+  bool CommitWrites() override {
+    if (writer_.CommitWrites()) return true;
+    LogFailure();
+    return false;
+  }
   DateTime PerfromedWriteDateStamp() const override { return writer_.PerfromedWriteDateStamp(); }
   bool PerfromedLogicalWrite() const override { return writer_.PerfromedLogicalWrite(); }
   bool PerfromedPhysicalWrite() const override { return writer_.PerfromedPhysicalWrite(); }
   bool ApprovalLevelDisabledWrite() const override { return writer_.ApprovalLevelDisabledWrite(); }
 
  private:
+  // Why the host refused, beside the driver's recovery lines.
+  void LogFailure() const {
+    if (writer_.lastError().isSet()) {
+      context_.LogActivity(QStringLiteral("Zintra write failed: ") + writer_.lastError().text(), 1);
+    }
+  }
+
+  HostContext context_;
   CommonFacilityWriter writer_;
 };
 
@@ -97,8 +131,8 @@ bool HostImportBackend::ReadLastRuns(int32_t collectorId, LastRunPort& lastRuns)
 }
 
 bool HostImportBackend::ReadLockDates(const QString& facilityList, LastRunPort& lastRuns) {
-  CommonLastRun* lastRun = LastRunOf(lastRuns);
-  return lastRun && lastRun->ReadZintraFacilLockDates(facilityList);
+  auto* adapter = dynamic_cast<LastRunAdapter*>(&lastRuns);
+  return adapter && adapter->ReadLockDates(facilityList);
 }
 
 bool HostImportBackend::ReadVariableTable(const CommonVarGatherer& gatherer, CommonTypeVar& table) {
