@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QProcess>
 #include <QTextStream>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -47,19 +49,31 @@ bool startCluster(const QString& script, const QString& state, QString* output) 
   return ok;
 }
 
+void stopCluster(const QString& script, const QString& state) {
+  // Also called at exit, when the application object is gone: no QProcess here.
+  const QByteArray command = "bash '" + script.toLocal8Bit() + "' stop '" + state.toLocal8Bit() + "' >/dev/null 2>&1";
+  [[maybe_unused]] const int rc = std::system(command.constData());
+}
+
+// Clusters left behind by test programs that died before they could remove theirs.
+void stopOrphans(const QString& script) {
+  const QDir temp = QDir::temp();
+  for (const QString& name : temp.entryList({QStringLiteral("qor-pg-own-*.state")}, QDir::Files)) {
+    const pid_t pid = name.section(u'-', 3, 3).section(u'.', 0, 0).toInt();
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) stopCluster(script, temp.filePath(name));
+  }
+}
+
 // A cluster this process started because no test run provided one; removed at exit.
 class OwnCluster {
  public:
   explicit OwnCluster(const QString& script) : script_(script) {
+    stopOrphans(script_);
     state_ = QDir::temp().filePath(QStringLiteral("qor-pg-own-%1.state").arg(::getpid()));
     started_ = startCluster(script_, state_, &output_);
   }
   ~OwnCluster() {
-    // At exit the application object is gone: no QProcess here.
-    if (started_) {
-      const QByteArray command = "bash '" + script_.toLocal8Bit() + "' stop '" + state_.toLocal8Bit() + "' >/dev/null 2>&1";
-      [[maybe_unused]] const int rc = std::system(command.constData());
-    }
+    if (started_) stopCluster(script_, state_);
   }
   bool started() const { return started_; }
   const QString& state() const { return state_; }
