@@ -46,6 +46,8 @@ class ImportWorld {
   const QString& error() const { return error_; }
 
   void Set(const char* key, const QString& value);
+  // Writes the configuration file (what a re-read or another process sees).
+  bool Save() { return config_->SaveConfig(); }
   QString Get(const char* key) const;
 
   // Creates the host with these facilities, seeds it and points the configuration at it.
