@@ -54,8 +54,14 @@ int NtServiceProgram::run(const QString& commandLine) {
   events.setHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
 
   std::unique_ptr<CommonNTSERVICE> scheduler;
-  ServiceStopSignal stop([&](int signalNumber) {
-    log.WriteLog(QStringLiteral("Service stop requested (%1).").arg(SignalName(signalNumber)), 0);
+  bool stopLogged = false;
+  const auto logStop = [&] {
+    if (stopLogged || !ServiceStopSignal::stopRequested()) return;
+    stopLogged = true;
+    log.WriteLog(QStringLiteral("Service stop requested (%1).").arg(SignalName(ServiceStopSignal::stopSignal())), 0);
+  };
+  ServiceStopSignal stop([&](int) {
+    logStop();
     if (scheduler) scheduler->Stop();
     QCoreApplication::quit();
   });
@@ -80,6 +86,8 @@ int NtServiceProgram::run(const QString& commandLine) {
   scheduler->Load();
   scheduler->RunNTService();
   if (!ServiceStopSignal::stopRequested()) QCoreApplication::exec();
+  // A stop that arrived while the import ran was seen between slots, before its notice came.
+  logStop();
   scheduler->Stop();
   log.WriteLog(QStringLiteral("Service stopped."), 0);
   log.closeLog();
