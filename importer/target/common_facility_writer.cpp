@@ -175,31 +175,21 @@ bool CommonFacilityWriter::ReplayPendingWrites() {
 CommonFacilityWriter::Check CommonFacilityWriter::CheckApproval(const Write& w) {
   double value = 0.0;
   QString text;
-  QString auditUser;
-  DateTime auditTimeStamp;
   int32_t status = 0;
-  int32_t forced = 0;
-  const SeekExtras extras{&auditUser, &auditTimeStamp, &status, &forced};
-  bool found = false;
+  const SeekExtras extras{nullptr, nullptr, &status, nullptr};
+  ValueTableCommands* table = nullptr;
   if (w.intervalsInDay == 0) {
     DatatblInt* daily = Daily();
-    if (!daily) return Check::Failed;
-    if (!daily->SeekDateVarId(w.date, w.varId, value, text, extras)) {
-      Failed(daily->lastError());
-      return Check::Failed;
-    }
-    found = !daily->NoMatch();
+    if (daily && !daily->SeekDateVarId(w.date, w.varId, value, text, extras)) Failed(daily->lastError());
+    table = daily;
   } else {
-    DataDDInt* table = Slots(w.intervalsInDay);
-    if (!table) return Check::Failed;
+    DataDDInt* slot = Slots(w.intervalsInDay);
     DateTime dateOut;
-    if (!table->SeekData(w.date, w.varId, dateOut, value, text, extras)) {
-      Failed(table->lastError());
-      return Check::Failed;
-    }
-    found = !table->NoMatch();
+    if (slot && !slot->SeekData(w.date, w.varId, dateOut, value, text, extras)) Failed(slot->lastError());
+    table = slot;
   }
-  return found && w.approvalLevel < status ? Check::Refused : Check::Store;
+  if (!table || table->lastError().isSet()) return Check::Failed;
+  return !table->NoMatch() && w.approvalLevel < status ? Check::Refused : Check::Store;
 }
 
 bool CommonFacilityWriter::Store(const Write& w) {

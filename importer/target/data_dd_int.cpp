@@ -7,6 +7,7 @@
 #include "foundation/db/sql_values.h"
 
 namespace qor {
+
 std::optional<DataDDInt::Table> DataDDInt::TableFor(int32_t intervalsInDay) {
   if (intervalsInDay < 1) return std::nullopt;
   // Whole minutes, halves to even, as the host's slot arithmetic has always rounded; a slot that
@@ -26,23 +27,8 @@ std::optional<DataDDInt::Table> DataDDInt::TableFor(int32_t intervalsInDay) {
   return Table{suffix, minutes};
 }
 
-DataDDInt::DataDDInt() = default;
-DataDDInt::~DataDDInt() = default;
-
-bool DataDDInt::fail(const db::DbError& error) {
-  error_ = error;
-  return false;
-}
-
-bool DataDDInt::notBound() {
-  return fail(db::DbError::make(QString::fromLatin1(db::SqlState::kGeneral),
-                                QStringLiteral("The DD-table interface is not bound to a table")));
-}
-
 bool DataDDInt::ConnectTo(db::Connection& connection, int32_t intervalsInDay) {
-  error_.clear();
-  seek_.reset();
-  write_.reset();
+  unbind();
   intervalsInDay_ = intervalsInDay;
   const std::optional<Table> table = TableFor(intervalsInDay);
   if (!table) {
@@ -65,31 +51,24 @@ bool DataDDInt::ConnectTo(db::Connection& connection, int32_t intervalsInDay) {
 
 bool DataDDInt::SeekData(const DateTime& slotStart, int32_t varId, DateTime& dateOut, double& value,
                          QString& textValue, const SeekExtras& extras) {
-  error_.clear();
   if (!seek_) return notBound();
-  const DateTime end = slotStart.addMinutes(minutesPerInterval_);
   seek_->setValue(QStringLiteral("varid_2"), varId);
   seek_->setValue(QStringLiteral("datestamp_1"), db::dateValue(slotStart));
   seek_->setValue(QStringLiteral("slotstarttime"), db::dateValue(slotStart));
-  seek_->setValue(QStringLiteral("slotendtime"), db::dateValue(end));
-  if (!seek_->execute()) return fail(seek_->lastError());
-  if (seek_->value(QStringLiteral("varid_5")).isNull()) {
-    noMatch_ = true;
-    return true;
+  seek_->setValue(QStringLiteral("slotendtime"), db::dateValue(slotStart.addMinutes(minutesPerInterval_)));
+  const auto result = ExecuteSeek(true);
+  if (!result) return false;
+  if (const std::optional<SeekRow>& row = *result) {
+    value = row->value;
+    dateOut = *row->dateOut;
+    textValue = row->text;
+    row->Deliver(extras);
   }
-  const std::optional<SeekRow> row = SeekRow::Read(*seek_, true, &error_);
-  if (!row) return false;
-  noMatch_ = false;
-  value = row->value;
-  dateOut = *row->dateOut;
-  textValue = row->text;
-  row->Deliver(extras);
   return true;
 }
 
 bool DataDDInt::WriteData(const DateTime& slotStart, const DateTime& dateStamp, int32_t varId, double value,
                           const QString& textValue, int32_t status) {
-  error_.clear();
   if (!write_) return notBound();
   write_->setValue(QStringLiteral("date"), db::dateValue(dateStamp));
   write_->setValue(QStringLiteral("varid"), varId);
@@ -99,8 +78,7 @@ bool DataDDInt::WriteData(const DateTime& slotStart, const DateTime& dateStamp, 
   write_->setValue(QStringLiteral("slotstarttime"), db::dateValue(slotStart));
   write_->setValue(QStringLiteral("slotendtime"), db::dateValue(slotStart.addMinutes(minutesPerInterval_)));
   write_->setValue(QStringLiteral("status"), status);
-  if (!write_->execute()) return fail(write_->lastError());
-  return true;
+  return write_->execute() || fail(write_->lastError());
 }
 
 }  // namespace qor

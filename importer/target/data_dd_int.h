@@ -6,30 +6,26 @@
 //   suffix           4    H    3    F    5    1     H
 //   slot minutes     240  60   30   15   5    1     1440 / n rounded (7 gives 206)
 // A count whose slots round to less than a minute (the second resolution, 86400) or below one
-// has no host table:
-// ConnectTo refuses it and the interface stays unbound, so such a variable is never written into
-// another table.
+// has no host table: ConnectTo refuses it and the interface stays unbound, so such a variable is
+// never written into another table.
 // A slot is addressed by its start; its end is start + slot minutes. The connection is not owned
 // and must outlive the bound commands (they are dropped when it closes). Failures are not
 // trapped here: each operation answers false with lastError() as "number - description", and on
 // failure no output of the caller and not NoMatch change.
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "foundation/core/date_time.h"
-#include "foundation/db/db_error.h"
-#include "importer/target/seek_outputs.h"
+#include "importer/target/value_table_commands.h"
 
 namespace qor::db {
 class Connection;
-class ProcedureCall;
-}  // namespace qor::db
+}
 
 namespace qor {
 
-class DataDDInt {
+class DataDDInt : public ValueTableCommands {
  public:
   struct Table {
     QString suffix;
@@ -38,23 +34,14 @@ class DataDDInt {
   // The table of a slot count; nullopt when no host table holds such slots.
   static std::optional<Table> TableFor(int32_t intervalsInDay);
 
-  DataDDInt();
-  ~DataDDInt();
-  DataDDInt(const DataDDInt&) = delete;
-  DataDDInt& operator=(const DataDDInt&) = delete;
-
   // Binds to the table of that resolution (dropping any earlier binding). False when the count
   // has no table or the procedures cannot be prepared on that connection.
   bool ConnectTo(db::Connection& connection, int32_t intervalsInDay);
-  bool IsBound() const { return seek_ != nullptr; }
   int32_t IntervalsInDay() const { return intervalsInDay_; }
   QString Suffix() const { return suffix_; }
   int32_t MinutesPerInterval() const { return minutesPerInterval_; }
   QString SeekProcedure() const { return QStringLiteral("SEEKFDD") + suffix_; }
   QString WriteProcedure() const { return QStringLiteral("WRITEDD") + suffix_; }
-
-  // The user written into the audit column by WriteData (AuditUserName).
-  void setAuditUser(const QString& user) { auditUser_ = user; }
 
   // Reads the slot's row. No row: NoMatch and nothing else changes. A row: NoMatch False and
   // dateOut, value, textValue (trimmed, null gives empty) and the wanted extras are set.
@@ -63,22 +50,11 @@ class DataDDInt {
   // Stores the slot's row with the given status (inserting or updating is the host's business).
   bool WriteData(const DateTime& slotStart, const DateTime& dateStamp, int32_t varId, double value,
                  const QString& textValue, int32_t status);
-  bool NoMatch() const { return noMatch_; }
-
-  const db::DbError& lastError() const { return error_; }
 
  private:
-  bool fail(const db::DbError& error);
-  bool notBound();
-
   int32_t intervalsInDay_ = 0;
   QString suffix_;
   int32_t minutesPerInterval_ = 0;
-  bool noMatch_ = true;
-  QString auditUser_;
-  std::unique_ptr<db::ProcedureCall> seek_;
-  std::unique_ptr<db::ProcedureCall> write_;
-  db::DbError error_;
 };
 
 }  // namespace qor

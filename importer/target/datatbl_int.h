@@ -8,35 +8,23 @@
 // that a seek whose call succeeded has already set FORCED to 0.
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 #include "foundation/core/date_time.h"
-#include "foundation/db/db_error.h"
-#include "importer/target/seek_outputs.h"
+#include "importer/target/value_table_commands.h"
 
 namespace qor::db {
 class Connection;
-class ProcedureCall;
-}  // namespace qor::db
+}
 
 namespace qor {
 
-class DatatblInt {
+class DatatblInt : public ValueTableCommands {
  public:
   static constexpr const char* kSeekProcedure = "seekddatevarid";
   static constexpr const char* kWriteProcedure = "writedtbl";
 
-  DatatblInt();
-  ~DatatblInt();
-  DatatblInt(const DatatblInt&) = delete;
-  DatatblInt& operator=(const DatatblInt&) = delete;
-
   // Binds (or rebinds) to the connection; nothing is sent to the server.
   bool Connect(db::Connection& connection);
-  bool IsBound() const { return seek_ != nullptr; }
-
-  // The user written into the audit column by WriteData (AuditUserName).
-  void setAuditUser(const QString& user) { auditUser_ = user; }
 
   // Reads the day's row. extras.forced (when wanted) is set to 0 first; no row: NoMatch and
   // nothing else changes; a row: NoMatch False, value, textValue (trimmed, null gives empty) and
@@ -44,18 +32,6 @@ class DatatblInt {
   bool SeekDateVarId(const DateTime& dateValue, int32_t varId, double& value, QString& textValue,
                      const SeekExtras& extras = {});
   bool WriteData(const DateTime& dateValue, int32_t varId, double value, const QString& textValue, int32_t status);
-  bool NoMatch() const { return noMatch_; }
-
-  const db::DbError& lastError() const { return error_; }
-
- private:
-  bool fail(const db::DbError& error);
-
-  bool noMatch_ = true;
-  QString auditUser_;
-  std::unique_ptr<db::ProcedureCall> seek_;
-  std::unique_ptr<db::ProcedureCall> write_;
-  db::DbError error_;
 };
 
 }  // namespace qor
