@@ -7,7 +7,7 @@ namespace qor {
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -34,7 +34,8 @@ Civil civilFromDays(int64_t z) {
   return {y + (m <= 2), m, d};
 }
 
-const int64_t kZeroDayFromEpoch = daysFromCivil(1899, 12, 30);
+// constexpr so that DateTime constants in other files never see it uninitialised at start-up.
+constexpr int64_t kZeroDayFromEpoch = daysFromCivil(1899, 12, 30);
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
