@@ -1,0 +1,47 @@
+#include "tools/m30871ctl/ctl_command.h"
+
+namespace qor::ctl {
+
+QString CommandHelp(const CommandInfo& info) {
+  QString text = QStringLiteral("Usage: m30871ctl %1 %2\n\n%3\n").arg(info.words, info.synopsis, info.summary);
+  if (!info.details.isEmpty()) text += QLatin1Char('\n') + info.details + QLatin1Char('\n');
+  if (!info.options.isEmpty()) text += QStringLiteral("\nOptions:\n") + cli::OptionsHelp(info.options);
+  return text;
+}
+
+std::optional<cli::CliArguments> ParseCommand(const CommandInfo& info, const QStringList& args,
+                                              const CtlEnvironment& env, int* exitCode) {
+  QString error;
+  auto parsed = cli::CliArguments::Parse(args, info.options, &error);
+  if (parsed && parsed->helpRequested()) {
+    *env.out << CommandHelp(info);
+    *exitCode = Exit::kOk;
+    return std::nullopt;
+  }
+  if (parsed && parsed->positional().size() != info.positionalCount) {
+    error = parsed->positional().size() < info.positionalCount
+                ? QStringLiteral("missing arguments")
+                : QStringLiteral("unexpected argument '%1'").arg(parsed->positional().value(info.positionalCount));
+    parsed.reset();
+  }
+  if (!parsed) {
+    *env.err << "m30871ctl " << info.words << ": " << error << "\nUsage: m30871ctl " << info.words << ' '
+             << info.synopsis << "\nTry 'm30871ctl " << info.words << " --help'." << Qt::endl;
+    *exitCode = Exit::kUsage;
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+int Fail(const CtlEnvironment& env, const CommandInfo& info, const QString& message, int code) {
+  *env.err << "m30871ctl " << info.words << ": " << message << Qt::endl;
+  return code;
+}
+
+QString CommandLineForLog(const CommandInfo& info, const QStringList& args) {
+  QStringList quoted;
+  for (const QString& a : args) quoted.append(a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
+  return (QStringLiteral("m30871ctl ") + info.words + QLatin1Char(' ') + quoted.join(QLatin1Char(' '))).trimmed();
+}
+
+}  // namespace qor::ctl
