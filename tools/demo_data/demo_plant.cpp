@@ -76,7 +76,7 @@ QList<SeedFacility> DemoFacilities() {
   whileRunning.filterval = 0.5;
   SeedVariable inventory = Daily(Var(202, QStringLiteral("Tank 1 drain inventory"), QStringLiteral("P"),
                                      QStringLiteral("FloatTable.LT101"), QStringLiteral("INVENTORY"), QStringLiteral("%"), 1));
-  inventory.deadband = 1.0;
+  inventory.deadband = 0.25;
   SeedVariable inRange = Var(203, QStringLiteral("Feed flow in range"), QStringLiteral("5"),
                              QStringLiteral("FloatTable.FIT101"), QStringLiteral("AVERAGE"), QStringLiteral("m3/h"), 1);
   inRange.lowrange = 100.0;

@@ -1,5 +1,6 @@
 #include "tools/demo_data/demo_signals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -42,10 +43,18 @@ double DailyValue(const Signal& s, int64_t minute) {
   return s.mean - 6.0 * std::cos(2.0 * kPi * (dayFraction - 4.0 / 24.0)) + s.spread * Noise(s.seed, minute);
 }
 
-// The totaliser adds about 7 units a minute (never less than 6, so it only ever falls at a
-// rollover), which rolls it over about once a day.
+// Minutes the pump stood still on the day of minuteOfDay, before it.
+int StoppedBefore(int minuteOfDay) {
+  return std::clamp(minuteOfDay - 120, 0, 60) + std::clamp(minuteOfDay - 840, 0, 20);
+}
+
+// The totaliser adds about 7 units for every minute the pump runs (at least 6.5, so it only ever
+// falls at a rollover) and nothing while it stands, which rolls it over about once a day.
 double CounterValue(const Signal& s, int64_t minute) {
-  const double increments = static_cast<double>(minute) * 7.0 + 0.5 * std::sin(static_cast<double>(minute) / 97.0);
+  const int64_t day = minute / 1440;
+  const int minuteOfDay = static_cast<int>(minute % 1440);
+  const int64_t running = minute - day * 80 - StoppedBefore(minuteOfDay);
+  const double increments = static_cast<double>(running) * 7.0 + 0.5 * std::sin(static_cast<double>(running) / 97.0);
   return std::fmod(s.mean + increments, kCounterRollover);
 }
 

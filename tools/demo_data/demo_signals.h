@@ -9,7 +9,8 @@
 //   Noise    a flow around its mean; the pump stops 02:00-03:00 (value 0) and every 7th hour
 //            misses its minute 17 (an empty value)
 //   Daily    a temperature following the time of day
-//   Counter  a totaliser that adds about 7 units a minute and rolls over at 10000 (about daily)
+//   Counter  a totaliser that adds about 7 units a running minute and rolls over at 10000
+//            (about daily)
 //   Status   a pump status, 1 running and 0 stopped (02:00-03:00 and 14:00-14:20)
 //   Text     a product grade as text ("210", "215", "220" by shift), from the StringTable
 #include <QList>
