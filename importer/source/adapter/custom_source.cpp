@@ -10,8 +10,6 @@
 namespace qor {
 namespace {
 
-SourceValue valueOf(double v) { return std::isnan(v) ? SourceValue() : SourceValue(v); }
-
 QString unexpectedText(const std::exception& e) {
   if (const auto* q = dynamic_cast<const QorError*>(&e)) return q->text();
   return QStringLiteral("5 - ") + QString::fromLocal8Bit(e.what());
@@ -118,7 +116,7 @@ SourceValue CustomSource::GetTextResult(bool* executionError) {
 bool CustomSource::FeedWindow(CommonTypeArrayStat& engine) {
   bool ok = true;
   values_.forEachInWindow(startDate_, endDate_, [&](const ValueList::Entry& e) {
-    if (ok) ok = engine.AddRecord(DateTime::fromSeconds(e.time), valueOf(e.value), valueOf(e.filter));
+    if (ok) ok = engine.AddNumericRecord(DateTime::fromSeconds(e.time), e.value, e.filter);
   });
   return ok;
 }

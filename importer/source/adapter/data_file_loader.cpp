@@ -41,17 +41,30 @@ QString DataFileLoader::formattedName(DateTime date) {
   return name;
 }
 
-QString DataFileLoader::DataFileName(DateTime date) {
-  const QString base = settings_.folder + formattedName(date);
+QString DataFileLoader::NameInFolder(DateTime date) {
+  const QString name = formattedName(date);
   QString result = settings_.folder;
-  for (const QString& candidate : {base + QStringLiteral("Z.xml"), base + QStringLiteral(".xml")}) {
-    if (statOf(candidate)) {
-      result = candidate;
+  for (const QString& candidate : {name + QStringLiteral("Z.xml"), name + QStringLiteral(".xml")}) {
+    if (folder_.find(candidate)) {
+      result += candidate;
       break;
     }
   }
   if (log_.at(4)) log_.write(QStringLiteral("Get Filename: ") + result, 4);
   return result;
+}
+
+std::optional<FileStamp> DataFileLoader::StampInFolder(const QString& path) {
+  const QString& folder = folder_.folder();
+  if (!path.startsWith(folder) || path.indexOf(QLatin1Char('/'), folder.size()) >= 0) return DataFileExists(path);
+  const DataFolderIndex::Entry* entry = folder_.find(path.mid(folder.size()));
+  if (!entry || !entry->readable) return std::nullopt;
+  return entry->stamp;
+}
+
+QString DataFileLoader::DataFileName(DateTime date) {
+  folder_.refresh(settings_.folder);
+  return NameInFolder(date);
 }
 
 std::optional<FileStamp> DataFileLoader::DataFileExists(const QString& path) {
@@ -64,17 +77,30 @@ std::optional<FileStamp> DataFileLoader::DataFileExists(const QString& path) {
 }
 
 std::vector<DataFileLoader::DataFile> DataFileLoader::ListDataFiles(DateTime start, DateTime end, bool* noFiles) {
+  const uint64_t listing = folder_.refresh(settings_.folder);
+  TriedRange& range = lastRange_;
+  const bool reuse = range.valid && range.listing == listing && range.start == start && range.end == end &&
+                     range.folder == settings_.folder && range.pattern == settings_.pattern.pattern();
+  if (!reuse) {
+    range = TriedRange{settings_.folder, settings_.pattern.pattern(), start, end, listing, {}, true};
+    // A range that starts inside a period still needs the file of the period its end falls in, so
+    // the walk goes on while the period of the date starts no later than the end.
+    for (DateTime date = start; periodStart(date) <= end; date = settings_.pattern.next(date)) {
+      TriedDate tried;
+      tried.path = NameInFolder(date);
+      tried.stamp = StampInFolder(tried.path);
+      range.dates.push_back(std::move(tried));
+    }
+  } else if (log_.at(4)) {
+    for (const TriedDate& tried : range.dates) log_.write(QStringLiteral("Get Filename: ") + tried.path, 4);
+  }
   std::vector<DataFile> list;
-  // A range that starts inside a period still needs the file of the period its end falls in, so
-  // the walk goes on while the period of the date starts no later than the end.
-  for (DateTime date = start; periodStart(date) <= end; date = settings_.pattern.next(date)) {
-    const QString path = DataFileName(date);
-    const std::optional<FileStamp> stamp = DataFileExists(path);
-    if (stamp) {
-      list.push_back({path, *stamp});
-      if (log_.activityAt(9)) log_.activity(QStringLiteral("Found and added ") + path, 9);
+  for (const TriedDate& tried : range.dates) {
+    if (tried.stamp) {
+      list.push_back({tried.path, *tried.stamp});
+      if (log_.activityAt(9)) log_.activity(QStringLiteral("Found and added ") + tried.path, 9);
     } else if (log_.activityAt(9)) {
-      log_.activity(QStringLiteral("Did not find file ") + path, 9);
+      log_.activity(QStringLiteral("Did not find file ") + tried.path, 9);
     }
   }
   if (!list.empty() && log_.activityAt(7)) {
@@ -93,8 +119,7 @@ const DataFileLoader::TagKey& DataFileLoader::keyOf(const QString& tag) {
   nextTagKey_ = 1 - nextTagKey_;
   const SourceTagParts parts = SourceTagParts::Of(tag, settings_.delimiter, settings_.containsServer);
   k.tag = tag.isNull() ? QStringLiteral("") : tag;
-  k.node = parts.node.toStdString();
-  k.id = parts.tag.toStdString();
+  k.key = ParsedDataFile::Key(parts.node.toStdString(), parts.tag.toStdString());
   return k;
 }
 
@@ -108,7 +133,7 @@ int64_t DataFileLoader::LoadFileValues(const DataFile& file, const QString& tag,
   const std::shared_ptr<const ParsedDataFile> parsed = files_.get(file.path, file.stamp);
   if (!parsed->readable() || parsed->recordCount() < 1) return 0;
   const TagKey& key = keyOf(tag);
-  const ParsedDataFile::Lookup found = parsed->lookup(key.node, key.id);
+  const ParsedDataFile::Lookup found = parsed->lookup(std::string_view(key.key));
   if (!found.found) return 0;
   const std::size_t n = std::max<std::size_t>(static_cast<std::size_t>(settings_.pointsPerFile), found.count);
   // Revision 2 stamps are UTC and read as local time with the machine's offset of this moment.

@@ -18,6 +18,7 @@
 #include "foundation/core/date_time.h"
 #include "importer/source/adapter/source_config.h"
 #include "importer/source/adapter/value_list.h"
+#include "importer/source/cache/data_folder_index.h"
 #include "importer/source/cache/parsed_file_cache.h"
 #include "importer/source/stats/source_log.h"
 
@@ -54,14 +55,31 @@ class DataFileLoader {
 
   // Files read into the value list since construction (a measure for tests and diagnostics).
   int64_t fileLoads() const { return fileLoads_; }
+  const DataFolderIndex& folderIndex() const { return folder_; }
 
  private:
+  // One date of a file list: the path DataFileName gave and what DataFileExists said of it.
+  struct TriedDate {
+    QString path;
+    std::optional<FileStamp> stamp;
+  };
+  // The dates of the last ListDataFiles, reused while range, settings and folder listing stay the
+  // same (every variable of a facility asks for the same range).
+  struct TriedRange {
+    QString folder, pattern;
+    DateTime start, end;
+    uint64_t listing = 0;
+    std::vector<TriedDate> dates;
+    bool valid = false;
+  };
+  QString NameInFolder(DateTime date);
+  std::optional<FileStamp> StampInFolder(const QString& path);
   QString formattedName(DateTime date);
   DateTime periodStart(DateTime date) const;
   int64_t utcOffsetSeconds() const;
   struct TagKey {
     QString tag;
-    std::string node, id;  // UTF-8, as the parsed files are keyed
+    std::string key;  // ParsedDataFile::Key of node and tag identifier
   };
   const TagKey& keyOf(const QString& tag);
 
@@ -71,6 +89,8 @@ class DataFileLoader {
   ValueList& values_;
   DataFileSettings settings_;
   QHash<int64_t, QString> names_;  // formatted names by date, for the current pattern
+  DataFolderIndex folder_;
+  TriedRange lastRange_;
   TagKey tagKeys_[2];  // the source and the filter tag of the current variable
   int nextTagKey_ = 0;
   int64_t fileLoads_ = 0;

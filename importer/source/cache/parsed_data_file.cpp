@@ -1,9 +1,11 @@
 #include "importer/source/cache/parsed_data_file.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "foundation/datafile/datafile_date.h"
 #include "foundation/datafile/datafile_format.h"
+#include "foundation/datafile/datafile_text.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 #include "importer/source/stats/numeric_text.h"
 
@@ -20,9 +22,47 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
 
+// Reads time stamps; the records of one file share their date and hour, so a stamp whose first
+// fourteen characters ("yyyy-mm-ddThh:") match the last full read only adds its minutes and
+// seconds. The result is the full read's, carry-over rules included.
+class ParsedDataFile::TimeStamps {
+ public:
+  bool read(std::string_view text, int64_t* seconds) {
+    const std::string_view t = datafile::trimmed(text);
+    if (known_ && t.size() == 20 && std::memcmp(t.data(), prefix_, 14) == 0 && t[16] == ':' && t[19] == 'Z' &&
+        isDigit(t[14]) && isDigit(t[15]) && isDigit(t[17]) && isDigit(t[18])) {
+      *seconds = base_ + minuteAndSecond(t);
+      return true;
+    }
+    bool ok = false;
+    const DateTime time = datafile::parseTimeStamp(t, &ok);
+    if (!ok) return false;
+    *seconds = time.secondsSinceZero();
+    std::memcpy(prefix_, t.data(), 14);
+    base_ = *seconds - minuteAndSecond(t);
+    known_ = true;
+    return true;
+  }
+
+ private:
+  static int64_t minuteAndSecond(std::string_view t) {
+    return ((t[14] - '0') * 10 + (t[15] - '0')) * 60 + (t[17] - '0') * 10 + (t[18] - '0');
+  }
+  char prefix_[14] = {};
+  int64_t base_ = 0;
+  bool known_ = false;
+};
+
 ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revision2) {
+  TimeStamps stamps;
+  return convert(r, revision2, stamps);
+}
+
+ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revision2, TimeStamps& stamps) {
   const Record unusable{kUnusable, kMissing};
   if (revision2) {
     if (characters(r.s) > datafile::kMaxCommentLength) return unusable;
@@ -30,13 +70,11 @@ ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revisio
     if (characters(r.q) > datafile::kMaxQualityLength || characters(r.u) > datafile::kMaxQualityLength) return unusable;
     if (characters(r.c) > datafile::kMaxCommentLength) return unusable;
   }
-  if (r.d.empty()) return unusable;
-  bool ok = false;
-  const DateTime time = datafile::parseTimeStamp(r.d, &ok);
-  if (!ok) return unusable;
+  int64_t time = 0;
+  if (r.d.empty() || !stamps.read(r.d, &time)) return unusable;
   double value = kMissing;
   if (!r.v.empty() && !parseNumericText(r.v.data(), r.v.data() + r.v.size(), &value)) return unusable;
-  return {time.secondsSinceZero(), value};
+  return {time, value};
 }
 
 // Walks every node and tag of an open reader once. A tag read under two server names (a
@@ -49,20 +87,30 @@ class ParsedDataFile::Builder {
   void build() {
     const bool revision2 = file_->revision_ == datafile::kRevision2;
     QStringList servers = reader_.nodes();
-    servers.append(QString());
+    // A revision-3 file with one node, named: the empty server name chooses that same node, so
+    // its answers are those of the node's name and need no second walk.
+    const bool emptyIsOnlyNode = !revision2 && servers.size() == 1 && file_->recordCount_ == 1;
+    if (!emptyIsOnlyNode) servers.append(QString());
+    dedupe_ = !emptyIsOnlyNode;
     std::vector<RecordView> views;
     for (const QString& serverText : servers) {
       const std::string server = utf8(serverText);
       if (!revision2 && reader_.recordsOf(server, std::string_view(), &views)) file_->chooseable_[server] = true;
-      TextMap<Run>& runsOfServer = file_->runs_[server];
       for (const QString& tagText : reader_.tags(serverText)) {
         const std::string tag = utf8(tagText);
         Run run;
         run.found = reader_.recordsOf(server, tag, &views);
         if (run.found) run = store(views, revision2);
-        runsOfServer.try_emplace(tag, run);
+        file_->runs_.try_emplace(Key(server, tag), run);
         if (revision2 && server.empty()) file_->fileTags_.try_emplace(tag, true);
       }
+    }
+    if (emptyIsOnlyNode) {
+      const std::string only = utf8(servers.front());
+      std::vector<std::pair<std::string, Run>> aliases;
+      for (const auto& [key, run] : file_->runs_) aliases.emplace_back(key.substr(only.size()), run);
+      for (auto& [key, run] : aliases) file_->runs_.try_emplace(std::move(key), run);
+      file_->chooseable_[std::string()] = true;
     }
     file_->records_.shrink_to_fit();
   }
@@ -74,6 +122,11 @@ class ParsedDataFile::Builder {
     Run run;
     run.count = static_cast<uint32_t>(views.size());
     if (views.empty()) return run;
+    if (!dedupe_) {
+      run.begin = static_cast<uint32_t>(file_->records_.size());
+      for (const RecordView& v : views) file_->records_.push_back(convert(v, revision2, stamps_));
+      return run;
+    }
     const auto seen = firstTimeText_.find(views.front().d.data());
     if (!views.front().d.empty() && seen != firstTimeText_.end() && sameRecords(seen->second, views)) {
       run.begin = seen->second.begin;
@@ -83,7 +136,7 @@ class ParsedDataFile::Builder {
     Stored stored{run.begin, {}};
     stored.timeTexts.reserve(views.size());
     for (const RecordView& v : views) {
-      file_->records_.push_back(convert(v, revision2));
+      file_->records_.push_back(convert(v, revision2, stamps_));
       stored.timeTexts.push_back(v.d.data());
     }
     if (!views.front().d.empty()) firstTimeText_.try_emplace(views.front().d.data(), std::move(stored));
@@ -104,6 +157,8 @@ class ParsedDataFile::Builder {
 
   QordataXMLReader& reader_;
   ParsedDataFile* file_;
+  TimeStamps stamps_;
+  bool dedupe_ = true;  // a tag may be read under two server names
   std::unordered_map<const char*, Stored> firstTimeText_;
 };
 
@@ -119,30 +174,35 @@ std::shared_ptr<const ParsedDataFile> ParsedDataFile::parse(QordataXMLReader& re
   file->recordCount_ = reader.RecordCount();
   Builder(reader, file.get()).build();
   std::size_t keys = 0;
-  for (const auto& [server, tags] : file->runs_) {
-    keys += server.size() + 64;
-    for (const auto& entry : tags) keys += entry.first.size() + 64;
-  }
+  for (const auto& entry : file->runs_) keys += entry.first.size() + 64;
   file->memoryBytes_ = sizeof(ParsedDataFile) + file->records_.capacity() * sizeof(Record) + keys +
                        (file->chooseable_.size() + file->fileTags_.size()) * 64;
   return file;
 }
 
-ParsedDataFile::Lookup ParsedDataFile::lookup(std::string_view server, std::string_view tag) const {
+std::string ParsedDataFile::Key(std::string_view server, std::string_view tag) {
+  std::string key;
+  key.reserve(server.size() + 1 + tag.size());
+  key.append(server).push_back('\0');
+  key.append(tag);
+  return key;
+}
+
+ParsedDataFile::Lookup ParsedDataFile::lookup(std::string_view key) const {
   Lookup result;
   if (!readable_) return result;
-  const auto ofServer = runs_.find(server);
-  if (ofServer != runs_.end()) {
-    const auto run = ofServer->second.find(tag);
-    if (run != ofServer->second.end()) {
-      result.found = run->second.found;
-      if (result.found && run->second.count > 0) {
-        result.records = records_.data() + run->second.begin;
-        result.count = run->second.count;
-      }
-      return result;
+  const auto run = runs_.find(key);
+  if (run != runs_.end()) {
+    result.found = run->second.found;
+    if (result.found && run->second.count > 0) {
+      result.records = records_.data() + run->second.begin;
+      result.count = run->second.count;
     }
+    return result;
   }
+  const std::size_t cut = key.find('\0');
+  const std::string_view server = key.substr(0, cut);
+  const std::string_view tag = cut == std::string_view::npos ? std::string_view() : key.substr(cut + 1);
   // A node and tag the file does not hold together: what the reader answers for it.
   if (revision_ == datafile::kRevision2) {
     result.found = fileTags_.find(tag) == fileTags_.end();

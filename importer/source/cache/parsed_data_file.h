@@ -50,15 +50,20 @@ class ParsedDataFile {
   const QString& error() const { return error_; }
   int32_t revision() const { return revision_; }
   int32_t recordCount() const { return recordCount_; }
-  Lookup lookup(std::string_view server, std::string_view tag) const;
+  Lookup lookup(std::string_view server, std::string_view tag) const { return lookup(Key(server, tag)); }
+  // The same with the key of server and tag made once by Key(), for callers asking many files.
+  static std::string Key(std::string_view server, std::string_view tag);
+  Lookup lookup(std::string_view key) const;
 
   // Memory held, for the cache's bound.
   std::size_t memoryBytes() const { return memoryBytes_; }
 
-  // The conversion of one record, also used where records are read without the cache.
+  // The conversion of one record.
   static Record convert(const RecordView& view, bool revision2);
 
  private:
+  class TimeStamps;
+  static Record convert(const RecordView& view, bool revision2, TimeStamps& stamps);
   struct Run {
     uint32_t begin = 0, count = 0;
     bool found = true;
@@ -70,7 +75,7 @@ class ParsedDataFile {
   int32_t revision_ = 0;
   int32_t recordCount_ = 0;
   std::vector<Record> records_;
-  TextMap<TextMap<Run>> runs_;     // server -> tag -> records
+  TextMap<Run> runs_;              // Key(server, tag) -> records
   TextMap<bool> chooseable_;       // revision 3: servers that name a node (the empty one included when it does)
   TextMap<bool> fileTags_;         // revision 2: every tag of the file
   std::size_t memoryBytes_ = 0;

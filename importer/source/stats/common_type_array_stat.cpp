@@ -10,13 +10,6 @@ QString timeText(const std::optional<DateTime>& time) {
   return time ? time->toText(DateFormat::Log) : QString();
 }
 
-// The statistic as the result tables know it: upper case, TIME statistics cut to six letters.
-QString tableName(const QString& statistic) {
-  QString name = statistic.toUpper();
-  if (name.startsWith(QLatin1String("TIME"))) name.truncate(6);
-  return name;
-}
-
 }  // namespace
 
 double TimeStatisticThreshold(const QString& statistic) {
@@ -28,12 +21,32 @@ double TimeStatisticThreshold(const QString& statistic) {
   return parseNumericText(QStringView(statistic).mid(open + 1, close - open - 1), &x) ? x : 0;
 }
 
+void CommonTypeArrayStat::setSourceStatistic(const QString& value) {
+  if (value == sourceStatistic_ && !value.isNull()) return;  // the driver sets it again for every slot
+  sourceStatistic_ = value.toUpper();
+  tableName_ = sourceStatistic_;
+  const bool time = tableName_.startsWith(QLatin1String("TIME"));
+  if (time) tableName_.truncate(6);
+  threshold_ = time ? TimeStatisticThreshold(sourceStatistic_) : 0;
+  static const std::pair<const char*, Statistic> kTable[] = {
+      {"AVERAGE", Statistic::Average}, {"TOTAL", Statistic::Total},         {"MINIMUM", Statistic::Minimum},
+      {"MAXIMUM", Statistic::Maximum}, {"FIRST", Statistic::First},         {"LAST", Statistic::Last},
+      {"DIFF", Statistic::Diff},       {"RANGE", Statistic::Range},         {"COUNT", Statistic::Count},
+      {"TIMEGT", Statistic::TimeGt},   {"TIMELT", Statistic::TimeLt},       {"TIMEEQ", Statistic::TimeEq},
+      {"INVENTORY", Statistic::Inventory}, {"MAXTIME", Statistic::MaxTime}, {"MINTIME", Statistic::MinTime}};
+  statistic_ = Statistic::Other;
+  for (const auto& [name, statistic] : kTable) {
+    if (tableName_ == QLatin1String(name)) statistic_ = statistic;
+  }
+}
+
 void CommonTypeArrayStat::setFilterTag(const SourceValue& value) {
   filterTag_ = value;
   filterTagApplies_ = !value.isBlank();
 }
 
 void CommonTypeArrayStat::setFilterOp(const QString& value) {
+  if (value == filterOp_ && !value.isNull()) return;
   filterOp_ = value;
   const QString op = value.trimmed().toUpper();
   if (op == QLatin1String("=")) filterOperator_ = FilterOperator::Equal;
@@ -54,28 +67,91 @@ void CommonTypeArrayStat::setFilterValue(const SourceValue& value) {
 void CommonTypeArrayStat::Init() {
   samples_.clear();
   samples_.emplace_back();
+  texts_.clear();
   totals_ = NumericTotals();
   text_ = TextTotals();
+}
+
+CommonTypeArrayStat::Stored CommonTypeArrayStat::Store(const SourceValue& value) {
+  Stored s;
+  switch (value.kind()) {
+    case SourceValue::Kind::Number:
+      s.kind = SourceValue::Kind::Number;
+      s.number = value.number();
+      break;
+    case SourceValue::Kind::Text:
+      s.kind = SourceValue::Kind::Text;
+      s.text = static_cast<int32_t>(texts_.size());
+      texts_.push_back(value.text());
+      break;
+    default:
+      break;  // a missing value is stored as empty
+  }
+  return s;
+}
+
+bool CommonTypeArrayStat::NumberOf(const Stored& v, double* out) const {
+  if (v.kind == SourceValue::Kind::Number) {
+    *out = v.number;
+    return true;
+  }
+  return v.kind == SourceValue::Kind::Text && parseNumericText(texts_[v.text], out);
+}
+
+bool CommonTypeArrayStat::IsBlank(const Stored& v) const {
+  return v.kind == SourceValue::Kind::Empty || v.kind == SourceValue::Kind::Missing ||
+         (v.kind == SourceValue::Kind::Text && texts_[v.text].isEmpty());
+}
+
+QString CommonTypeArrayStat::TextOf(const Stored& v) const {
+  if (v.kind == SourceValue::Kind::Number) return formatNumber(v.number);
+  return v.kind == SourceValue::Kind::Text ? texts_[v.text] : QString();
+}
+
+QString CommonTypeArrayStat::TimeTextOf(const Sample& s) const {
+  return timeText(s.hasTime ? std::optional<DateTime>(DateTime::fromSeconds(s.time)) : std::nullopt);
+}
+
+void CommonTypeArrayStat::StoreSample(int64_t time, bool hasTime, const Stored& value, const Stored& filter) {
+  if (log_.at(8)) log_.write(QStringLiteral("Adding element to array"), 8);
+  Sample& entry = samples_.back();
+  entry.time = time;
+  entry.hasTime = hasTime;
+  entry.value = value;
+  entry.filter = filter;
+  if (log_.at(8)) {
+    log_.write(QStringLiteral("Elements added to array: %1, %2, %3")
+                   .arg(TimeTextOf(entry), TextOf(entry.value), TextOf(entry.filter)),
+               8);
+  }
+  samples_.emplace_back();
+  if (log_.at(8)) log_.write(QStringLiteral("Data Array now has: %1 element(s)").arg(SampleCount()), 8);
 }
 
 bool CommonTypeArrayStat::AddRecord(std::optional<DateTime> time, const SourceValue& value,
                                     const SourceValue& filterValue) {
   try {
-    if (log_.at(8)) log_.write(QStringLiteral("Adding element to array"), 8);
-    Sample& entry = samples_.back();
-    entry.time = time;
-    entry.value = value.isMissing() ? SourceValue::empty() : value;
-    entry.filter = filterApplies() && !filterValue.isMissing() ? filterValue : SourceValue::empty();
-    if (log_.at(8)) {
-      log_.write(QStringLiteral("Elements added to array: %1, %2, %3")
-                     .arg(timeText(entry.time), entry.value.toText(), entry.filter.toText()),
-                 8);
-    }
-    samples_.emplace_back();
-    if (log_.at(8)) log_.write(QStringLiteral("Data Array now has: %1 element(s)").arg(SampleCount()), 8);
+    const Stored v = Store(value);
+    const Stored f = filterApplies() ? Store(filterValue) : Stored();
+    StoreSample(time ? time->secondsSinceZero() : 0, time.has_value(), v, f);
     return true;
   } catch (const std::exception& e) {
-    log_.write(QStringLiteral("Unexpected error occured in CommonTypeArrayStat.AddRecord() : 0 - %1")
+    log_.write(QStringLiteral("Unexpected error occured in CommonTypeArrayStat.AddRecord() : 7 - %1")
+                   .arg(QString::fromLocal8Bit(e.what())),
+               8);
+    return false;
+  }
+}
+
+bool CommonTypeArrayStat::AddNumericRecord(DateTime time, double value, double filterValue) {
+  try {
+    Stored v, f;
+    if (!std::isnan(value)) v = Stored{SourceValue::Kind::Number, value, -1};
+    if (filterApplies() && !std::isnan(filterValue)) f = Stored{SourceValue::Kind::Number, filterValue, -1};
+    StoreSample(time.secondsSinceZero(), true, v, f);
+    return true;
+  } catch (const std::exception& e) {
+    log_.write(QStringLiteral("Unexpected error occured in CommonTypeArrayStat.AddRecord() : 7 - %1")
                    .arg(QString::fromLocal8Bit(e.what())),
                8);
     return false;
@@ -84,8 +160,9 @@ bool CommonTypeArrayStat::AddRecord(std::optional<DateTime> time, const SourceVa
 
 double CommonTypeArrayStat::previousFilterNumber(size_t index) const {
   // The first sample has no predecessor; a predecessor without a numeric filter value counts as 0.
-  if (index == 0) return 0;
-  return samples_[index - 1].filter.toNumber().value_or(0);
+  double f = 0;
+  if (index == 0 || !NumberOf(samples_[index - 1].filter, &f)) return 0;
+  return f;
 }
 
 bool CommonTypeArrayStat::filterAccepts(double f, size_t index) const {
@@ -104,38 +181,26 @@ bool CommonTypeArrayStat::filterAccepts(double f, size_t index) const {
   return false;
 }
 
-bool CommonTypeArrayStat::passesRangeAndFilter(size_t index) const {
-  const Sample& s = samples_[index];
-  if (!lowRange_.isMissing() || !highRange_.isMissing()) {
-    if (const std::optional<double> v = s.value.toNumber()) {
-      const std::optional<double> low = lowRange_.toNumber();
-      if (low && *low > *v) return false;
-      const std::optional<double> high = highRange_.toNumber();
-      if (high && *v > *high) return false;
-    }
-  }
-  if (filterApplies()) {
-    const std::optional<double> f = s.filter.toNumber();
-    if (!f || !filterAccepts(*f, index)) return false;
-  }
-  return true;
+bool CommonTypeArrayStat::passesFilter(size_t index) const {
+  if (!filterApplies()) return true;
+  double f;
+  return NumberOf(samples_[index].filter, &f) && filterAccepts(f, index);
+}
+
+// Range limits only judge numeric values: a value that is no number passes them.
+static bool insideRange(const std::optional<double>& low, const std::optional<double>& high, double v) {
+  return !(low && *low > v) && !(high && v > *high);
 }
 
 void CommonTypeArrayStat::RunNumericPass() {
   totals_ = NumericTotals();
-  const bool isTimeStatistic = sourceStatistic_.startsWith(QLatin1String("TIME"));
-  const double x = isTimeStatistic ? TimeStatisticThreshold(sourceStatistic_) : 0;
+  const std::optional<double> low = lowRange_.toNumber(), high = highRange_.toNumber();
   const std::optional<double> deadBand = deadBand_.toNumber();
+  const double x = threshold_;
   NumericTotals& t = totals_;
   for (size_t i = 0; i < samples_.size(); ++i) {
-    const SourceValue& value = samples_[i].value;
     double v;
-    if (value.isNumber()) {
-      v = value.number();
-    } else if (!value.isText() || !parseNumericText(value.text(), &v)) {
-      continue;
-    }
-    if (!passesRangeAndFilter(i)) continue;
+    if (!NumberOf(samples_[i].value, &v) || !insideRange(low, high, v) || !passesFilter(i)) continue;
     if (log_.at(8)) log_.write(QStringLiteral("Current value from array: ") + formatNumber(v), 8);
     ++t.count;
     if (t.count == 1) {
@@ -180,26 +245,26 @@ SourceValue CommonTypeArrayStat::NumericResult() {
                    .arg(totals_.count),
                8);
   }
-  const QString name = tableName(sourceStatistic_);
   if (totals_.count < 1) return SourceValue();
   const NumericTotals& t = totals_;
   SourceValue result;
-  if (name == QLatin1String("AVERAGE")) result = t.sum / t.count;
-  else if (name == QLatin1String("TOTAL")) result = t.sum;
-  else if (name == QLatin1String("MINIMUM")) result = t.minimum;
-  else if (name == QLatin1String("MAXIMUM")) result = t.maximum;
-  else if (name == QLatin1String("FIRST")) result = t.first;
-  else if (name == QLatin1String("LAST")) result = t.last;
-  else if (name == QLatin1String("DIFF")) result = SourceValue::fromOptional(Diff());
-  else if (name == QLatin1String("RANGE")) result = std::fabs(t.maximum - t.minimum);
-  else if (name == QLatin1String("COUNT")) result = static_cast<double>(t.count);
-  else if (name == QLatin1String("TIMEGT")) result = t.above;
-  else if (name == QLatin1String("TIMELT")) result = t.below;
-  else if (name == QLatin1String("TIMEEQ")) result = t.equal;
-  else if (name == QLatin1String("INVENTORY")) result = t.inventory;
-  else {
-    log_.write(QStringLiteral("Statistic not supported: ") + name, 1);
-    result = SourceValue::empty();
+  switch (statistic_) {
+    case Statistic::Average: result = t.sum / t.count; break;
+    case Statistic::Total: result = t.sum; break;
+    case Statistic::Minimum: result = t.minimum; break;
+    case Statistic::Maximum: result = t.maximum; break;
+    case Statistic::First: result = t.first; break;
+    case Statistic::Last: result = t.last; break;
+    case Statistic::Diff: result = SourceValue::fromOptional(Diff()); break;
+    case Statistic::Range: result = std::fabs(t.maximum - t.minimum); break;
+    case Statistic::Count: result = static_cast<double>(t.count); break;
+    case Statistic::TimeGt: result = t.above; break;
+    case Statistic::TimeLt: result = t.below; break;
+    case Statistic::TimeEq: result = t.equal; break;
+    case Statistic::Inventory: result = t.inventory; break;
+    default:
+      log_.write(QStringLiteral("Statistic not supported: ") + tableName_, 1);
+      result = SourceValue::empty();
   }
   if (log_.at(8)) log_.write(QStringLiteral("Value to return is: ") + result.toText(), 8);
   return result;
@@ -216,34 +281,34 @@ SourceValue CommonTypeArrayStat::ReturnStatNumericValue() {
 
 void CommonTypeArrayStat::RunTextPass() {
   text_ = TextTotals();
+  const std::optional<double> low = lowRange_.toNumber(), high = highRange_.toNumber();
   TextTotals& t = text_;
   for (size_t i = 0; i < samples_.size(); ++i) {
     const Sample& s = samples_[i];
-    if (s.value.isBlank() || !passesRangeAndFilter(i)) continue;
-    const QString v = s.value.toText();
-    if (log_.at(8)) {
-      log_.write(QStringLiteral("Current value from array: %1, date: %2").arg(v, timeText(s.time)), 8);
-    }
+    if (IsBlank(s.value)) continue;
+    double number = 0;
+    const bool numeric = NumberOf(s.value, &number);
+    if ((numeric && !insideRange(low, high, number)) || !passesFilter(i)) continue;
+    const QString v = TextOf(s.value);
+    if (log_.at(8)) log_.write(QStringLiteral("Current value from array: %1, date: %2").arg(v, TimeTextOf(s)), 8);
     ++t.count;
     if (t.count == 1) {
       t.firstText = t.lastText = v;
       t.maximumValue = t.minimumValue = s.value;
-      t.maximumTime = t.minimumTime = timeText(s.time);
+      t.maximumTime = t.minimumTime = TimeTextOf(s);
       continue;
     }
     t.lastText = v;
-    const std::optional<double> number = s.value.toNumber();
-    if (!number) continue;
+    if (!numeric) continue;
     // A text first value holds its place: only numbers compete for the extremes.
-    const std::optional<double> maximum = t.maximumValue.toNumber();
-    if (maximum && *number > *maximum) {
+    double maximum, minimum;
+    if (NumberOf(t.maximumValue, &maximum) && number > maximum) {
       t.maximumValue = s.value;
-      t.maximumTime = timeText(s.time);
+      t.maximumTime = TimeTextOf(s);
     }
-    const std::optional<double> minimum = t.minimumValue.toNumber();
-    if (minimum && *number < *minimum) {
+    if (NumberOf(t.minimumValue, &minimum) && number < minimum) {
       t.minimumValue = s.value;
-      t.minimumTime = timeText(s.time);
+      t.minimumTime = TimeTextOf(s);
     }
   }
 }
@@ -256,14 +321,15 @@ SourceValue CommonTypeArrayStat::TextResult() {
                8);
   }
   if (text_.count < 1) return SourceValue();
-  const QString name = sourceStatistic_.toUpper();
   SourceValue result;
-  if (name == QLatin1String("FIRST")) result = SourceValue(text_.firstText);
-  else if (name == QLatin1String("LAST")) result = SourceValue(text_.lastText);
-  else if (name == QLatin1String("COUNT")) result = static_cast<double>(text_.count);
-  else if (name == QLatin1String("MAXTIME")) result = SourceValue(text_.maximumTime);
-  else if (name == QLatin1String("MINTIME")) result = SourceValue(text_.minimumTime);
-  else log_.write(QStringLiteral("Unsupported Text Statistic ") + name, 0);
+  switch (statistic_) {
+    case Statistic::First: result = SourceValue(text_.firstText); break;
+    case Statistic::Last: result = SourceValue(text_.lastText); break;
+    case Statistic::Count: result = static_cast<double>(text_.count); break;
+    case Statistic::MaxTime: result = SourceValue(text_.maximumTime); break;
+    case Statistic::MinTime: result = SourceValue(text_.minimumTime); break;
+    default: log_.write(QStringLiteral("Unsupported Text Statistic ") + sourceStatistic_, 0);
+  }
   if (log_.at(8)) log_.write(QStringLiteral("WhatTextValue to return is: ") + result.toText(), 8);
   return result;
 }
@@ -306,9 +372,9 @@ void CommonTypeArrayStat::WriteDump(int level) const {
   const QString tab = QStringLiteral("\t");
   for (size_t i = 0; i < samples_.size(); ++i) {
     const Sample& s = samples_[i];
-    QString line = QString::number(i + 1) + tab + QStringLiteral(" Date/time: ") + tab + timeText(s.time) + tab +
-                   QStringLiteral(", Source Value: ") + tab + s.value.toText();
-    if (filterApplies()) line += tab + QStringLiteral(", Filter Value: ") + tab + s.filter.toText();
+    QString line = QString::number(i + 1) + tab + QStringLiteral(" Date/time: ") + tab + TimeTextOf(s) + tab +
+                   QStringLiteral(", Source Value: ") + tab + TextOf(s.value);
+    if (filterApplies()) line += tab + QStringLiteral(", Filter Value: ") + tab + TextOf(s.filter);
     log_.write(line, level);
   }
 }

@@ -33,7 +33,7 @@ class CommonTypeArrayStat {
   const QString& SourceTag() const { return sourceTag_; }
   void setSourceTag(const QString& value) { sourceTag_ = value; }
   const QString& SourceStatistic() const { return sourceStatistic_; }
-  void setSourceStatistic(const QString& value) { sourceStatistic_ = value.toUpper(); }
+  void setSourceStatistic(const QString& value);
   const SourceValue& FilterTag() const { return filterTag_; }
   void setFilterTag(const SourceValue& value);
   const QString& FilterOp() const { return filterOp_; }
@@ -49,6 +49,8 @@ class CommonTypeArrayStat {
 
   void Init();
   bool AddRecord(std::optional<DateTime> time, const SourceValue& value, const SourceValue& filterValue);
+  // The same for a numeric sample, NaN standing for a missing value or filter value.
+  bool AddNumericRecord(DateTime time, double value, double filterValue);
   // A number (COUNT is a whole number), missing, or the empty value for an unknown statistic.
   SourceValue ReturnStatNumericValue();
   // A text (COUNT a whole number) or missing.
@@ -58,12 +60,22 @@ class CommonTypeArrayStat {
   int SampleCount() const { return static_cast<int>(samples_.size()) - 1; }
 
  private:
+  // A sample's value or filter value as stored: kind, number, and texts kept aside.
+  struct Stored {
+    SourceValue::Kind kind = SourceValue::Kind::Empty;
+    double number = 0;
+    int32_t text = -1;  // index in texts_
+  };
   struct Sample {
-    std::optional<DateTime> time;
-    SourceValue value = SourceValue::empty();
-    SourceValue filter = SourceValue::empty();
+    int64_t time = 0;
+    bool hasTime = false;
+    Stored value, filter;
   };
   enum class FilterOperator { Equal, Less, LessOrEqual, Greater, GreaterOrEqual, NotEqual, CyclesTo, Unknown };
+  enum class Statistic {
+    Average, Total, Minimum, Maximum, First, Last, Diff, Range, Count, TimeGt, TimeLt, TimeEq, Inventory,
+    MaxTime, MinTime, Other
+  };
 
   struct NumericTotals {
     double sum = 0;
@@ -74,11 +86,17 @@ class CommonTypeArrayStat {
   struct TextTotals {
     int32_t count = 0;
     QString firstText, lastText, maximumTime, minimumTime;
-    SourceValue maximumValue, minimumValue;
+    Stored maximumValue, minimumValue;
   };
+  Stored Store(const SourceValue& value);
+  bool NumberOf(const Stored& v, double* out) const;
+  bool IsBlank(const Stored& v) const;
+  QString TextOf(const Stored& v) const;
+  QString TimeTextOf(const Sample& s) const;
+  void StoreSample(int64_t time, bool hasTime, const Stored& value, const Stored& filter);
 
   bool filterApplies() const { return filterTagApplies_; }
-  bool passesRangeAndFilter(size_t index) const;
+  bool passesFilter(size_t index) const;
   bool filterAccepts(double f, size_t index) const;
   double previousFilterNumber(size_t index) const;
   void RunNumericPass();
@@ -97,8 +115,12 @@ class CommonTypeArrayStat {
   bool filterTagApplies_ = false;
   FilterOperator filterOperator_ = FilterOperator::Unknown;
   std::optional<double> filterOperand_;
+  Statistic statistic_ = Statistic::Other;
+  QString tableName_;  // the statistic as the result tables name it (TIME statistics cut to six letters)
+  double threshold_ = 0;
 
   std::vector<Sample> samples_;
+  std::vector<QString> texts_;
   NumericTotals totals_;
   TextTotals text_;
 };

@@ -18,6 +18,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool parseNumericText(const char* begin, const char* end, double* out) {
+  // Most texts are plain numbers, which the library reads and checks in one step; whatever it
+  // does not take whole (blanks, a "+", a bad shape, infinities) goes the careful way below.
+  if (begin < end && (isDigit(*begin) || *begin == '-' || *begin == '.')) {
+    double value;
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec == std::errc() && result.ptr == end && std::isfinite(value)) {
+      *out = value;
+      return true;
+    }
+  }
   while (begin < end && isBlank(*begin)) ++begin;
   while (end > begin && isBlank(end[-1])) --end;
   const char* p = begin;

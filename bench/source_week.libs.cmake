@@ -1,0 +1,1 @@
+target_link_libraries(bench_source_week PRIVATE qor_importer_source qor_collector)
