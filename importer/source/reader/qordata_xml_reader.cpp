@@ -43,10 +43,10 @@ void QordataXMLReader::reset() {
   path_.clear();
 }
 
-bool QordataXMLReader::fail(const QString& error, const QString& detail) {
+bool QordataXMLReader::fail(QString error, QString detail) {
   reset();
-  lastError_ = error;
-  detail_ = detail;
+  lastError_ = std::move(error);
+  detail_ = std::move(detail);
   return false;
 }
 

@@ -90,7 +90,8 @@ class QordataXMLReader {
  private:
   bool load(const QString& path);
   bool prepare();
-  bool fail(const QString& error, const QString& detail = QString());
+  // Takes copies: the texts may belong to what reset() destroys.
+  bool fail(QString error, QString detail = QString());
   void reset();
   bool fileOpen() const { return revisionReader_ != nullptr; }
 
