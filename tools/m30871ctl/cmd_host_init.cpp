@@ -67,8 +67,7 @@ bool Configure(CtlProgram& program, const cli::CliArguments& args, const QString
 const CommandInfo kHostInit{
     QStringLiteral("host init"),
     QStringLiteral("--provider SQLite|PostgreSQL --datasource D [--facility ID NAME]... [options]"),
-    QStringLiteral("Creates a host database (the root schema QORROOT and one database per facility) from the\n"
-                   "scripts in deploy/host/."),
+    QStringLiteral("Creates a host database (QORROOT and one database per facility) from deploy/host/."),
     QStringLiteral("SQLite: D is the folder that receives QORROOT.sqlite and <ID>.sqlite per facility.\n"
                    "PostgreSQL: D is the server (host, host:port or the socket folder); the login roles QORDBA,\n"
                    "QORROOT and one per facility get the host schema password (QOR_HOST_SCHEMA_PASSWORD or\n"

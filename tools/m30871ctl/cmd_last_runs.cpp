@@ -32,8 +32,7 @@ void PrintTable(QTextStream& out, const QList<QStringList>& rows) {
 const CommandInfo kLastRuns{
     QStringLiteral("last-runs"),
     QStringLiteral("[--set FACILITY \"YYYY-MM-DD HH:MM:SS\"]"),
-    QStringLiteral("Shows the last run date of every facility for the designated collector\n"
-                   "(ZINTRA\\G2_SERVER_INTERFACE_ID), or sets one."),
+    QStringLiteral("Shows the last run dates of the designated collector (ZINTRA\\G2_SERVER_INTERFACE_ID), or sets one."),
     QStringLiteral("A service import starts each facility at its last run date (or at\n"
                    "OPTIONS\\AUTOMATED_IMPORT\\DEFAULT_LAST_RUN when it has none) and stores the end of what it\n"
                    "imported. Setting a date earlier makes the next service import repeat the period; the audit\n"

@@ -13,8 +13,7 @@ const CommandInfo kSourceTest{
     QStringLiteral("source-test"),
     QStringLiteral("--stat S --tag T --from D --to D [--filter-tag T --filter-op OP --filter-value V] [--high H] "
                    "[--low L] [--deadband B] [--text]"),
-    QStringLiteral("Reads one statistic of one source tag from the data files in M30871\\PATH and prints it, or\n"
-                   "[NULL] when the window holds nothing to compute it from."),
+    QStringLiteral("Reads one statistic of one source tag from the data files in M30871\\PATH; prints it or [NULL]."),
     QStringLiteral("Dates are \"YYYY-MM-DD HH:MM:SS\" in the time of the data files (UTC); samples with\n"
                    "from <= time < to count. The tag is NODE.TAG as a host variable names it (for example\n"
                    "FloatTable.FIT101). --text asks for the text result (FIRST, LAST, COUNT, MAXTIME, MINTIME)."),

@@ -8,8 +8,7 @@ namespace qor::ctl {
 const CommandInfo kTestConnection{
     QStringLiteral("test-connection"),
     QString(),
-    QStringLiteral("Connects to the host's root schema QORROOT and to every facility's database, with the\n"
-                   "ZINTRA\\ZINTRA_CONNECTION_* settings of the configuration."),
+    QStringLiteral("Connects to the host's root schema and to every facility's database (ZINTRA\\ settings)."),
     QStringLiteral("Prints the connection string with the password masked, the outcome for QORROOT and one line\n"
                    "per facility of the Facility table. Fails when any of them cannot be reached."),
     {},

@@ -2,8 +2,12 @@
 
 namespace qor::ctl {
 
+QString UsageLine(const CommandInfo& info) {
+  return (QStringLiteral("m30871ctl ") + info.words + QLatin1Char(' ') + info.synopsis).trimmed();
+}
+
 QString CommandHelp(const CommandInfo& info) {
-  QString text = QStringLiteral("Usage: m30871ctl %1 %2\n\n%3\n").arg(info.words, info.synopsis, info.summary);
+  QString text = QStringLiteral("Usage: %1\n\n%2\n").arg(UsageLine(info), info.summary);
   if (!info.details.isEmpty()) text += QLatin1Char('\n') + info.details + QLatin1Char('\n');
   if (!info.options.isEmpty()) text += QStringLiteral("\nOptions:\n") + cli::OptionsHelp(info.options);
   return text;
@@ -25,8 +29,8 @@ std::optional<cli::CliArguments> ParseCommand(const CommandInfo& info, const QSt
     parsed.reset();
   }
   if (!parsed) {
-    *env.err << "m30871ctl " << info.words << ": " << error << "\nUsage: m30871ctl " << info.words << ' '
-             << info.synopsis << "\nTry 'm30871ctl " << info.words << " --help'." << Qt::endl;
+    *env.err << "m30871ctl " << info.words << ": " << error << "\nUsage: " << UsageLine(info) << "\nTry 'm30871ctl "
+             << info.words << " --help'." << Qt::endl;
     *exitCode = Exit::kUsage;
     return std::nullopt;
   }

@@ -31,6 +31,8 @@ struct CommandInfo {
 std::optional<cli::CliArguments> ParseCommand(const CommandInfo& info, const QStringList& args,
                                               const CtlEnvironment& env, int* exitCode);
 QString CommandHelp(const CommandInfo& info);
+// "m30871ctl <words> <synopsis>"
+QString UsageLine(const CommandInfo& info);
 // "m30871ctl <words>: <message>" on standard error; returns code.
 int Fail(const CtlEnvironment& env, const CommandInfo& info, const QString& message, int code = Exit::kFailed);
 // The command line as the log records it: "m30871ctl config set KEY VALUE".

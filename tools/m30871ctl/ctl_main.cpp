@@ -12,8 +12,7 @@ QString ToolHelp() {
       "else the tool's own folder) with its configuration file m30871.xml, its log folder and its secrets.\n\n"
       "Commands:\n");
   for (const Command& c : AllCommands()) {
-    text += QStringLiteral("  %1 %2\n      %3\n")
-                .arg(c.info->words, c.info->synopsis, c.info->summary.section(QLatin1Char('\n'), 0, 0));
+    text += QStringLiteral("  %1\n      %2\n").arg(UsageLine(*c.info).mid(10), c.info->summary);
   }
   text += QStringLiteral("\nEvery command takes --help. Exit status: 0 success, 1 failure, 2 bad command line\n"
                          "(import: 0 successful, 1 terminated with errors, 2 no import ran).\n");
