@@ -297,6 +297,33 @@ TEST_F(CustomSourceTest, ADamagedFileContributesNothingAndIsReportedOnce) {
   EXPECT_TRUE(reports[0].contains(QStringLiteral("20260301_11Z.xml : LoadXmlFile failed due to "))) << reports[0].toStdString();
 }
 
+TEST_F(CustomSourceTest, ParsesEveryFileOnceForAllVariablesWithinTheMemoryBound) {
+  for (int h = 0; h < 3; ++h) {
+    writeFile(at(h), {{"AREA1", {{"FLOW", minutesOf(at(h), [](int m) { return m; })},
+                                 {"LEVEL", minutesOf(at(h), [](int) { return 2.0; })}}}});
+  }
+  const auto importWith = [this](const QString& megabytes) {
+    set("SOURCE\\CACHE\\FILE_CACHE_MB", megabytes);
+    auto source = newSource();
+    for (const char* tag : {"AREA1.FLOW", "AREA1.LEVEL", "AREA1.FLOW"}) {
+      source->PrepareForNextVariable();
+      source->setSourceTag(QString::fromLatin1(tag));
+      source->setSourceStatistic(QStringLiteral("AVERAGE"));
+      EXPECT_TRUE(source->Validate());
+      source->setStartDate(at(0));
+      source->setEndDate(at(3));
+      bool executionError = false;
+      EXPECT_TRUE(source->CacheFill(&executionError));
+      EXPECT_EQ(query(*source, "AVERAGE", at(1), at(2)), SourceValue(QString::fromLatin1(tag).endsWith("FLOW") ? 29.5 : 2.0));
+    }
+    return source->files().parses();
+  };
+  EXPECT_EQ(importWith(QStringLiteral("256")), 3);
+  EXPECT_EQ(importWith(QStringLiteral("0")), 9);  // nothing kept beyond the file in use: every variable parses again
+  EXPECT_EQ(importWith(QStringLiteral("lots")), 3);
+  EXPECT_FALSE(log_.lines().filter(QStringLiteral("WARNING: SOURCE\\CACHE\\FILE_CACHE_MB holds 'lots'")).isEmpty());
+}
+
 TEST_F(CustomSourceTest, DescribesTheQueryOnOneLine) {
   auto source = newSource();
   source->setSourceTag(QStringLiteral("AREA1.FLOW"));
