@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -85,20 +86,35 @@ void setLabelAndBytes(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(pathOf(state)).size());
 }
 
+// One bare parse of the file (and of its packed data).
+void parseOnce(const QByteArray& path, bool packed, unsigned options) {
+  pugi::xml_document doc;
+  benchmark::DoNotOptimize(doc.load_file(path.constData(), options));
+  if (packed) {
+    pugi::xml_node data = doc.document_element().child("data");
+    const char* text = data.child_value();
+    QByteArray xml;
+    QString error;
+    decompressFromBase64(QByteArray::fromRawData(text, qsizetype(qstrlen(text))), &xml, &error);
+    benchmark::DoNotOptimize(data.append_buffer(xml.constData(), size_t(xml.size()), options));
+  }
+}
+
+// One reader opening the file and reading every record of every tag; false when records are missing.
+bool readAllOnce(const QString& path, std::vector<RecordView>* records) {
+  QordataXMLReader reader(kKey);
+  if (!reader.InitFile(path)) return false;
+  size_t count = 0;
+  for (const auto& [node, tag] : files().tags) {
+    reader.recordsOf(node, tag, records);
+    count += records->size();
+  }
+  return count == size_t(kTags) * kRecords;
+}
+
 void bareParse(benchmark::State& state, unsigned options) {
   const QByteArray path = pathOf(state).toUtf8();
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    benchmark::DoNotOptimize(doc.load_file(path.constData(), options));
-    if (state.range(0) == 1) {
-      pugi::xml_node data = doc.document_element().child("data");
-      const char* text = data.child_value();
-      QByteArray xml;
-      QString error;
-      decompressFromBase64(QByteArray::fromRawData(text, qsizetype(qstrlen(text))), &xml, &error);
-      benchmark::DoNotOptimize(data.append_buffer(xml.constData(), size_t(xml.size()), options));
-    }
-  }
+  for (auto _ : state) parseOnce(path, state.range(0) == 1, options);
   setLabelAndBytes(state);
 }
 
@@ -109,20 +125,40 @@ void BM_BareParseReaderOptions(benchmark::State& state) { bareParse(state, dataf
 
 void BM_ReadAllRecords(benchmark::State& state) {
   const QString path = pathOf(state);
-  const auto& tags = files().tags;
   std::vector<RecordView> records;
   for (auto _ : state) {
-    QordataXMLReader reader(kKey);
-    if (!reader.InitFile(path)) state.SkipWithError(reader.ErrorText().toStdString().c_str());
-    size_t count = 0;
-    for (const auto& [node, tag] : tags) {
-      reader.recordsOf(node, tag, &records);
-      count += records.size();
-    }
-    if (count != size_t(kTags) * kRecords) state.SkipWithError("records missing");
-    benchmark::DoNotOptimize(count);
+    if (!readAllOnce(path, &records)) state.SkipWithError("the file cannot be read whole");
   }
   setLabelAndBytes(state);
+}
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The yardstick and the reader in turn, in the same iterations, so a busy machine weighs on both
+// alike: the counter "ratio" is the reader's time over the bare parse's (to stay at or below 1.5).
+void BM_ReaderAgainstBareParse(benchmark::State& state) {
+  const QString path = pathOf(state);
+  const QByteArray path8 = path.toUtf8();
+  const bool packed = state.range(0) == 1;
+  std::vector<RecordView> records;
+  double bare = 0, reader = 0;
+  for (auto _ : state) {
+    const double t0 = threadSeconds();
+    parseOnce(path8, packed, pugi::parse_default);
+    const double t1 = threadSeconds();
+    if (!readAllOnce(path, &records)) state.SkipWithError("the file cannot be read whole");
+    reader += threadSeconds() - t1;
+    bare += t1 - t0;
+  }
+  const double megabytes = double(QFileInfo(path).size()) * double(state.iterations()) / 1e6;
+  state.counters["bare_MBps"] = megabytes / bare;
+  state.counters["reader_MBps"] = megabytes / reader;
+  state.counters["ratio"] = reader / bare;
+  state.SetLabel(packed ? "compressed" : "plain");
 }
 
 // Opening alone (parse, validation, node and tag index), to show where the reader's time goes.
@@ -158,6 +194,7 @@ BENCHMARK(BM_BareParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParseReaderOptions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderAgainstBareParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllRecordsAsTexts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

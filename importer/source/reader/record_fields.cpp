@@ -23,6 +23,12 @@ std::string_view unescapeInDocument(const char* text) {
   return datafile::trimmed(std::string_view(p, length));
 }
 
+// The field names of a record, one bit each.
+constexpr unsigned bitOf(char name) { return 1u << (name - 'a'); }
+constexpr unsigned kRevision3Fields = bitOf('d') | bitOf('v') | bitOf('x');
+constexpr unsigned kRevision2Fields =
+    kRevision3Fields | bitOf('s') | bitOf('t') | bitOf('q') | bitOf('u') | bitOf('c') | bitOf('a');
+
 }  // namespace
 
 std::string_view unescapeElementText(pugi::xml_node element) { return unescapeInDocument(element.child_value()); }
@@ -34,7 +40,9 @@ std::string keyText(pugi::xml_node element) {
 }
 
 void readRecord(pugi::xml_node r, bool revision2, bool unescape, RecordView* out) {
-  unsigned seen = 0;  // one bit per field name, so only the first child of a name counts
+  // Only the first child of a name counts, so the walk ends once every field is seen.
+  const unsigned wanted = revision2 ? kRevision2Fields : kRevision3Fields;
+  unsigned seen = 0;
   // Every element has a name, so an empty name means the end of the children (or a text or
   // other node between them): that saves testing each child handle, a call into pugixml.
   for (pugi::xml_node c = r.first_child();; c = c.next_sibling()) {
@@ -58,11 +66,12 @@ void readRecord(pugi::xml_node r, bool revision2, bool unescape, RecordView* out
       default: field = nullptr;
     }
     if (!field) continue;
-    const unsigned bit = 1u << (name[0] - 'a');
+    const unsigned bit = bitOf(name[0]);
     if (seen & bit) continue;
     seen |= bit;
     const char* text = c.child_value();
-    *field = unescape ? unescapeInDocument(text) : datafile::trimmed(text);
+    if (*text != '\0') *field = unescape ? unescapeInDocument(text) : datafile::trimmed(text);  // x is mostly empty
+    if (seen == wanted) break;
   }
 }
 
