@@ -188,8 +188,9 @@ void RunFloor(const World& w) {
   if (!plant.commit()) Die(plant.lastError().text());
 }
 
-void BM_Floor(benchmark::State& state) {
-  World& w = TheWorld();
+// Runs work once per iteration, each time on the pristine host; the mean seconds of one run.
+template <typename Work>
+double MeanFromPristineHost(benchmark::State& state, const World& w, Work work) {
   double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -197,10 +198,15 @@ void BM_Floor(benchmark::State& state) {
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
-    RunFloor(w);
+    work();
     total += t.nsecsElapsed() / 1e9;
   }
-  floorSeconds = total / static_cast<double>(state.iterations());
+  return total / static_cast<double>(state.iterations());
+}
+
+void BM_Floor(benchmark::State& state) {
+  World& w = TheWorld();
+  floorSeconds = MeanFromPristineHost(state, w, [&w] { RunFloor(w); });
   state.counters["values"] = kVariables * kHours;
   state.counters["files"] = kHours;
 }
@@ -209,16 +215,7 @@ void BM_ImportWeek(benchmark::State& state) {
   World& w = TheWorld();
   const QStringList import{QStringLiteral("import"), QStringLiteral("--from"), kFirstHour.toText(DateFormat::Sql),
                            QStringLiteral("--to"), kFirstHour.addDays(kDays).toText(DateFormat::Sql)};
-  double total = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.RestoreHost();
-    state.ResumeTiming();
-    QElapsedTimer t;
-    t.start();
-    w.Ctl(import);
-    total += t.nsecsElapsed() / 1e9;
-  }
+  const double mean = MeanFromPristineHost(state, w, [&w, &import] { w.Ctl(import); });
   // Every value must be there, or the figure means nothing.
   db::Connection plant(demo::EmbeddedConnectionString(w.host(), kFacility));
   QSqlQuery count(plant.open() ? plant.database() : QSqlDatabase());
@@ -233,7 +230,6 @@ void BM_ImportWeek(benchmark::State& state) {
     RunFloor(w);
     floorSeconds = t.nsecsElapsed() / 1e9;
   }
-  const double mean = total / static_cast<double>(state.iterations());
   state.counters["values"] = kVariables * kHours;
   state.counters["floor_s"] = floorSeconds;
   state.counters["x_floor"] = mean / floorSeconds;

@@ -39,6 +39,7 @@ CtlRun CtlTest::Run(const QStringList& args) {
   env.deployFolder = QStringLiteral(QOR_SOURCE_DIR "/deploy");
   env.configPassword = configPassword_;
   env.clock = &clock_;
+  env.stopRequested = stopRequested_;
   run.code = RunM30871Ctl(args, env);
   out.flush();
   err.flush();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 #include <ostream>
 
 #include "foundation/core/clock.h"
@@ -54,6 +55,7 @@ class CtlTest : public ::testing::Test {
   QTemporaryDir home_;
   ManualClock clock_;
   QString configPassword_;
+  std::function<bool()> stopRequested_;  // the user's Ctrl+C
   QByteArray savedTz_;
   bool hadTz_ = false;
 };

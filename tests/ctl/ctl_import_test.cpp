@@ -92,6 +92,18 @@ TEST_F(ImportCommand, ServiceImportPersistsLastRunsAndQueuesCalculations) {
             2);
 }
 
+TEST_F(ImportCommand, StopRequestEndsAtASlotAndKeepsTheLastRun) {
+  MakeDemoPlant();
+  int asked = 0;
+  stopRequested_ = [&asked] { return ++asked > 200; };  // Ctrl+C somewhere in the first facility
+  const CtlRun r = Run({QStringLiteral("import"), QStringLiteral("--service")});
+  EXPECT_EQ(r.code, Exit::kFailed) << r.all();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Session Statistics :"))) << r.all();
+  EXPECT_FALSE(r.out.contains(QStringLiteral("Import was successful."))) << r.all();
+  EXPECT_EQ(CountRows(QStringLiteral("QORROOT"), QStringLiteral("select count(*) from g2_server_run")), 0)
+      << "no last run may move past unfinished work";
+}
+
 TEST_F(ImportCommand, HostileSourceTagIsImportedAsNothing) {
   MakeDemoPlant();
   {
