@@ -20,6 +20,8 @@ struct ParseCase {
   QStringList positional;  // when ok
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class CliParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CliParse, AcceptsOrRefuses) {
