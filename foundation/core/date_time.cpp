@@ -1,7 +1,9 @@
 #include "foundation/core/date_time.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace qor {
 namespace {
@@ -46,8 +48,6 @@ int daysInMonth(int64_t y, int m) {
   return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
 }
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString four(int v) { return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0')); }
 
 }  // namespace
 
@@ -110,21 +110,27 @@ DateTime DateTime::addMonths(int months) const {
 }
 
 QString DateTime::toText(DateFormat format) const {
+  // Formatted into a fixed buffer: this runs once per record when data files are written.
   const Civil c = civilFromDays(daysSinceZero() + kZeroDayFromEpoch);
   const int y = static_cast<int>(c.y), mo = static_cast<int>(c.m), d = static_cast<int>(c.d);
-  const QString time = two(hour()) + QLatin1Char(':') + two(minute()) + QLatin1Char(':') + two(second());
+  const int h = hour(), mi = minute(), se = second();
+  char buf[40];
+  int n = 0;
   switch (format) {
     case DateFormat::Log:
-      return two(mo) + QLatin1Char('/') + two(d) + QLatin1Char('/') + four(y) + QLatin1Char(' ') + time;
+      n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", mo, d, y, h, mi, se);
+      break;
     case DateFormat::Config:
-      return two(mo) + QLatin1Char('-') + two(d) + QLatin1Char('-') + four(y) + QLatin1Char(' ') + time;
+      n = std::snprintf(buf, sizeof buf, "%02d-%02d-%04d %02d:%02d:%02d", mo, d, y, h, mi, se);
+      break;
     case DateFormat::UtcStamp:
-      return four(y) + QLatin1Char('-') + two(mo) + QLatin1Char('-') + two(d) + QLatin1Char('T') + time +
-             QLatin1Char('Z');
+      n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", y, mo, d, h, mi, se);
+      break;
     case DateFormat::Sql:
-      return four(y) + QLatin1Char('-') + two(mo) + QLatin1Char('-') + two(d) + QLatin1Char(' ') + time;
+      n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, se);
+      break;
   }
-  return {};
+  return QString::fromLatin1(buf, std::clamp(n, 0, static_cast<int>(sizeof buf) - 1));
 }
 
 std::optional<DateTime> DateTime::fromText(const QString& text, DateFormat format) {
