@@ -130,25 +130,25 @@ void CommonTypeArrayStat::StoreSample(int64_t time, bool hasTime, const Stored& 
 
 bool CommonTypeArrayStat::AddRecord(std::optional<DateTime> time, const SourceValue& value,
                                     const SourceValue& filterValue) {
-  try {
-    const Stored v = Store(value);
-    const Stored f = filterApplies() ? Store(filterValue) : Stored();
-    StoreSample(time ? time->secondsSinceZero() : 0, time.has_value(), v, f);
-    return true;
-  } catch (const std::exception& e) {
-    log_.write(QStringLiteral("Unexpected error occured in CommonTypeArrayStat.AddRecord() : 7 - %1")
-                   .arg(QString::fromLocal8Bit(e.what())),
-               8);
-    return false;
-  }
+  return AddStored(time ? time->secondsSinceZero() : 0, time.has_value(), [&](Stored* v, Stored* f) {
+    *v = Store(value);
+    if (filterApplies()) *f = Store(filterValue);
+  });
 }
 
 bool CommonTypeArrayStat::AddNumericRecord(DateTime time, double value, double filterValue) {
+  return AddStored(time.secondsSinceZero(), true, [&](Stored* v, Stored* f) {
+    if (!std::isnan(value)) *v = Stored{SourceValue::Kind::Number, value, -1};
+    if (filterApplies() && !std::isnan(filterValue)) *f = Stored{SourceValue::Kind::Number, filterValue, -1};
+  });
+}
+
+template <typename Fill>
+bool CommonTypeArrayStat::AddStored(int64_t time, bool hasTime, Fill&& fill) {
   try {
     Stored v, f;
-    if (!std::isnan(value)) v = Stored{SourceValue::Kind::Number, value, -1};
-    if (filterApplies() && !std::isnan(filterValue)) f = Stored{SourceValue::Kind::Number, filterValue, -1};
-    StoreSample(time.secondsSinceZero(), true, v, f);
+    fill(&v, &f);
+    StoreSample(time, hasTime, v, f);
     return true;
   } catch (const std::exception& e) {
     log_.write(QStringLiteral("Unexpected error occured in CommonTypeArrayStat.AddRecord() : 7 - %1")
@@ -238,13 +238,14 @@ std::optional<double> CommonTypeArrayStat::Diff() const {
   return std::pow(10.0, k) - totals_.first + totals_.last;
 }
 
+void CommonTypeArrayStat::WriteGettingValue() const {
+  if (!log_.at(8)) return;
+  log_.write(QStringLiteral("Getting value for stat: %1 for %2 number of samples.").arg(sourceStatistic_).arg(totals_.count),
+             8);
+}
+
 SourceValue CommonTypeArrayStat::NumericResult() {
-  if (log_.at(8)) {
-    log_.write(QStringLiteral("Getting value for stat: %1 for %2 number of samples.")
-                   .arg(sourceStatistic_)
-                   .arg(totals_.count),
-               8);
-  }
+  WriteGettingValue();
   if (totals_.count < 1) return SourceValue();
   const NumericTotals& t = totals_;
   SourceValue result;
@@ -314,12 +315,7 @@ void CommonTypeArrayStat::RunTextPass() {
 }
 
 SourceValue CommonTypeArrayStat::TextResult() {
-  if (log_.at(8)) {
-    log_.write(QStringLiteral("Getting value for stat: %1 for %2 number of samples.")
-                   .arg(sourceStatistic_)
-                   .arg(totals_.count),
-               8);
-  }
+  WriteGettingValue();
   if (text_.count < 1) return SourceValue();
   SourceValue result;
   switch (statistic_) {

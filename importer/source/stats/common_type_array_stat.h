@@ -94,6 +94,10 @@ class CommonTypeArrayStat {
   QString TextOf(const Stored& v) const;
   QString TimeTextOf(const Sample& s) const;
   void StoreSample(int64_t time, bool hasTime, const Stored& value, const Stored& filter);
+  // Builds a sample's stored value and filter value with fill(value, filter) and appends it.
+  template <typename Fill>
+  bool AddStored(int64_t time, bool hasTime, Fill&& fill);
+  void WriteGettingValue() const;
 
   bool filterApplies() const { return filterTagApplies_; }
   bool passesFilter(size_t index) const;
