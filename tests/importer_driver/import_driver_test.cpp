@@ -289,3 +289,47 @@ TEST(ImportDriver, OutcomesMapToExitCodes) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+class PickFirst : public VariablePicker {
+ public:
+  bool cancel = false;
+  Result Pick(const CommonVarGatherer& gathered) override {
+    Result r;
+    r.cancelled = cancel;
+    if (cancel) return r;
+    r.gatherer = std::make_unique<CommonVarGatherer>();
+    r.gatherer->CopyCollectorInfo(gathered);
+    r.gatherer->FacilID2FacilNameHash.setItem(QStringLiteral("F1"), QStringLiteral("Facility One"));
+    r.gatherer->ADHOCAddVariable(QStringLiteral("F1"), gathered.VariablesOf(QStringLiteral("F1")).first());
+    return r;
+  }
+};
+
+TEST(ImportDriver, SelectedVariablesImportOnlyThePickedOnes) {
+  DriverWorld w;
+  w.host.records << HourlyRecord(1) << HourlyRecord(2);
+  PickFirst picker;
+  w.env.seams.variablePicker = &picker;
+  ImportFront front(w.env);
+  ASSERT_EQ(front.RunImportForSelectedVariables(false), ImportOutcome::Successful);
+  ASSERT_EQ(w.host.written.size(), 3);
+  for (const WrittenValue& v : w.host.written) EXPECT_EQ(v.varId, 1);
+  const QStringList lines = w.Lines();
+  EXPECT_TRUE(lines.contains(
+      QStringLiteral("User selected 1 variable(s) in 1 facility(s) that are linked to Collector 7")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("User Selected Variable Detail : F1~1")));
+
+  picker.cancel = true;
+  EXPECT_EQ(ImportFront(w.env).RunImportForSelectedVariables(false), ImportOutcome::NotRun);
+  EXPECT_EQ(w.Lines().last(), QStringLiteral("Import cancelled by user."));
+
+  w.env.serviceMode = true;
+  EXPECT_EQ(ImportFront(w.env).RunImportForSelectedVariables(false), ImportOutcome::NotRun);
+  EXPECT_EQ(w.Lines().last(), QStringLiteral("Operation is not supported in NTSERVICE mode."));
+}
+
+}  // namespace
+}  // namespace qor::test
