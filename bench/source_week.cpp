@@ -5,6 +5,9 @@
 // floor_ms) and the data file reader's own read of every file once (InitFile and the records of
 // every tag, read_ms). Counters: source_ms, ratio = source_ms / floor_ms, ratio_read =
 // source_ms / read_ms; all are processor time of the benchmark's thread (the machine is shared).
+// BM_SourceWeekParts splits the source side into the one parse of every file through the
+// parsed-file cache (parse_ms) and the 200 cache fills and 33,600 slot results over a cache that
+// already holds every file (slots_ms).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -19,6 +22,8 @@
 #include "foundation/core/clock.h"
 #include "foundation/datafile/file_name_pattern.h"
 #include "importer/source/adapter/custom_source.h"
+#include "importer/source/cache/parsed_data_file.h"
+#include "importer/source/cache/parsed_file_cache.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 
 namespace {
@@ -113,13 +118,18 @@ double readerReadOfEveryFile() {
   return threadMs() - start;
 }
 
+SourceServices services(std::shared_ptr<ParsedFileCache> files = nullptr) {
+  SourceServices s;
+  s.config = &week().config;
+  s.clock = &week().clock;
+  s.dataFileKey = kKey;
+  s.files = std::move(files);
+  return s;
+}
+
 // The whole source side of one import; returns the sum of the results as a check.
-double sourceWeek(int64_t* parses) {
-  SourceServices services;
-  services.config = &week().config;
-  services.clock = &week().clock;
-  services.dataFileKey = kKey;
-  CustomSource source(services);
+double sourceWeek(int64_t* parses, std::shared_ptr<ParsedFileCache> files = nullptr) {
+  CustomSource source(services(std::move(files)));
   source.PrepareForNextFacility(0, 0, 0);
   double sum = 0;
   for (int t = 0; t < kTags; ++t) {
@@ -177,9 +187,37 @@ void BM_SourceWeek(benchmark::State& state) {
   state.counters["slots"] = double(kTags) * kDays * 24;
 }
 
+void BM_SourceWeekParts(benchmark::State& state) {
+  week();
+  double parseMs = 0, slotsMs = 0;
+  int64_t parses = 0;
+  for (auto _ : state) {
+    const double start = threadMs();
+    auto files = std::make_shared<ParsedFileCache>(kKey, SourceLog());
+    for (const QString& path : week().files) files->get(path, FileStamp{});
+    parseMs += threadMs() - start;
+    // The loader asks for each file under its stamp in the folder: one untimed fill puts the
+    // files in under those stamps, so the timed run below parses nothing.
+    CustomSource warm(services(files));
+    warm.setSourceTag(QStringLiteral("AREA1.") + tagName(0));
+    warm.setSourceStatistic(QStringLiteral("AVERAGE"));
+    warm.setStartDate(weekStart());
+    warm.setEndDate(weekStart().addDays(kDays));
+    bool executionError = false;
+    if (!warm.Validate() || !warm.CacheFill(&executionError)) qFatal("cache fill failed");
+    const double slotsStart = threadMs();
+    benchmark::DoNotOptimize(sourceWeek(&parses, files));
+    slotsMs += threadMs() - slotsStart;
+  }
+  const double n = double(state.iterations());
+  state.counters["parse_ms"] = parseMs / n;
+  state.counters["slots_ms"] = slotsMs / n;
+}
+
 BENCHMARK(BM_BareParseOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderReadOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_SourceWeekParts)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 }  // namespace
 

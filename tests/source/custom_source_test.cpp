@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "tests/source/source_fixture.h"
 
 namespace qor {
@@ -361,6 +363,38 @@ TEST_F(CustomSourceTest, WritesTheFileListThroughTheActivityLog) {
   EXPECT_TRUE(log_.contains(QStringLiteral("Get Filename: ") + folder + QStringLiteral("20260301_10Z.xml")));
   EXPECT_TRUE(log_.contains(QStringLiteral("ArrayBuild started")));
   EXPECT_TRUE(log_.contains(QStringLiteral("File in progress: ") + folder + QStringLiteral("20260301_10Z.xml")));
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// Revision-2 stamps are UTC and read as local time with the machine's offset of the moment.
+TEST_F(CustomSourceTest, Revision2StampsAreShiftedToLocalTime) {
+  const QByteArray oldTz = qgetenv("TZ");
+  qputenv("TZ", "UTC-2");  // two hours ahead of UTC, no daylight saving
+  tzset();
+  writeRaw(QStringLiteral("20260301_14.xml"),
+           "<qordataxml><spec revision=\"2\" collector=\"52904\" context=\"raw\" encrypted=\"False\" "
+           "compressed=\"False\">x</spec><data>"
+           "<r><s>AREA1</s><t>FLOW</t><d>2026-03-01T14:00:00Z</d><v>4</v><q/><u/><c/><a/><x/></r>"
+           "<r><s>AREA1</s><t>FLOW</t><d>2026-03-01T14:30:00Z</d><v>6</v><q/><u/><c/><a/><x/></r>"
+           "</data><trace><r/></trace></qordataxml>");
+  auto source = sourceFor("AREA1.FLOW");
+  source->setStartDate(at(14));
+  source->setEndDate(at(15));
+  bool executionError = false;
+  ASSERT_TRUE(source->CacheFill(&executionError));  // the file of 14:00 (legacy name without Z)
+  EXPECT_EQ(query(*source, "TOTAL", at(16), at(17)), SourceValue(10.0));
+  EXPECT_EQ(query(*source, "FIRST", at(16, 30), at(17)), SourceValue(6.0));
+  if (oldTz.isNull()) {
+    qunsetenv("TZ");
+  } else {
+    qputenv("TZ", oldTz);
+  }
+  tzset();
 }
 
 }  // namespace
