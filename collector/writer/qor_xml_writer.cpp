@@ -29,7 +29,7 @@ const char* flag(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-QorXMLWriter::QorXMLWriter(QorLoggerTXT* logger, ActivityLog activity, const Clock& clock,
+QorXMLWriter::QorXMLWriter(QorLoggerTXT* logger, ActivityLine activity, const Clock& clock,
                            const QString& dataFileKey, const QString& programFolder)
     : utilities_(logger, std::move(activity), programFolder), clock_(clock), key_(dataFileKey) {}
 

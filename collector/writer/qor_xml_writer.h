@@ -46,7 +46,7 @@ class QorXMLWriter {
  public:
   // logger: receives the housekeeping lines; activity: the collector's LogActivity (without one,
   // activity lines go to the logger); dataFileKey: Secrets::dataFileKey.
-  QorXMLWriter(QorLoggerTXT* logger, ActivityLog activity, const Clock& clock, const QString& dataFileKey,
+  QorXMLWriter(QorLoggerTXT* logger, ActivityLine activity, const Clock& clock, const QString& dataFileKey,
                const QString& programFolder);
   ~QorXMLWriter();
   QorXMLWriter(const QorXMLWriter&) = delete;

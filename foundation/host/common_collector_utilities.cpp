@@ -22,7 +22,7 @@ QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 const QChar CommonCollectorUtilities::kSeparator = QLatin1Char('/');
 
-CommonCollectorUtilities::CommonCollectorUtilities(QorLoggerTXT* logger, ActivityLog activity,
+CommonCollectorUtilities::CommonCollectorUtilities(QorLoggerTXT* logger, ActivityLine activity,
                                                    QString programFolder)
     : logger_(logger), activity_(std::move(activity)), programFolder_(std::move(programFolder)) {}
 

@@ -17,7 +17,7 @@ namespace qor {
 
 class QorLoggerTXT;
 
-using ActivityLog = std::function<void(const QString& line, int level)>;
+using ActivityLine = std::function<void(const QString& line, int level)>;
 
 // A date-time split into its fields (whole seconds).
 struct SystemTime {
@@ -27,7 +27,7 @@ struct SystemTime {
 
 class CommonCollectorUtilities {
  public:
-  CommonCollectorUtilities(QorLoggerTXT* logger, ActivityLog activity, QString programFolder);
+  CommonCollectorUtilities(QorLoggerTXT* logger, ActivityLine activity, QString programFolder);
 
   // Local date-time -> "yyyy-mm-ddThh:mm:ssZ" through the operating system's zone; empty (and an
   // activity line) when the date cannot be written in that form.
@@ -68,7 +68,7 @@ class CommonCollectorUtilities {
   void logError(const QString& line, int level) const;
 
   QorLoggerTXT* logger_;
-  ActivityLog activity_;
+  ActivityLine activity_;
   QString programFolder_;
 };
 
