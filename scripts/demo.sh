@@ -11,8 +11,14 @@ bash scripts/setup.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
 echo "== Building m30871ctl and the demo generator into $BUILD_DIR/"
-cmake -S . -B "$BUILD_DIR" >/dev/null
-cmake --build "$BUILD_DIR" --target m30871ctl qor_demo_data -j "$(nproc)" >/dev/null
+mkdir -p "$BUILD_DIR"
+BUILD_LOG="$BUILD_DIR/demo-build.log"
+if ! { cmake -S . -B "$BUILD_DIR" && cmake --build "$BUILD_DIR" --target m30871ctl qor_demo_data -j "$(nproc)"; } \
+    >"$BUILD_LOG" 2>&1; then
+  tail -n 60 "$BUILD_LOG" >&2
+  echo "demo: the build failed; the whole output is in $BUILD_LOG" >&2
+  exit 1
+fi
 CTL="$ROOT/$BUILD_DIR/tools/m30871ctl/m30871ctl"
 GEN="$ROOT/$BUILD_DIR/tools/demo_data/qor_demo_data"
 
