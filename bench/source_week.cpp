@@ -20,6 +20,7 @@
 #include "collector/writer/qor_xml_writer.h"
 #include "foundation/config/qor_configuration.h"
 #include "foundation/core/clock.h"
+#include "foundation/datafile/data_payload.h"
 #include "foundation/datafile/file_name_pattern.h"
 #include "importer/source/adapter/custom_source.h"
 #include "importer/source/cache/parsed_data_file.h"
@@ -164,6 +165,43 @@ void BM_ReaderReadOfEveryFile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(readerReadOfEveryFile());
 }
 
+// Where the reader's time goes on these small files: its own parse of every file, then opening
+// every file (parse, validation, node and tag index).
+void BM_ReaderOptionsParseOfEveryFile(benchmark::State& state) {
+  week();
+  for (auto _ : state) {
+    for (const QString& path : week().files) {
+      pugi::xml_document doc;
+      benchmark::DoNotOptimize(doc.load_file(QFile::encodeName(path).constData(), datafile::kReadParseOptions));
+    }
+  }
+}
+
+void BM_ReaderOptionsInPlaceOfEveryFile(benchmark::State& state) {
+  week();
+  std::vector<char> buffer;
+  for (auto _ : state) {
+    for (const QString& path : week().files) {
+      QFile f(path);
+      f.open(QIODevice::ReadOnly);
+      buffer.resize(size_t(f.size()));
+      f.read(buffer.data(), f.size());
+      pugi::xml_document doc;
+      benchmark::DoNotOptimize(doc.load_buffer_inplace(buffer.data(), buffer.size(), datafile::kReadParseOptions));
+    }
+  }
+}
+
+void BM_InitFileOfEveryFile(benchmark::State& state) {
+  week();
+  for (auto _ : state) {
+    for (const QString& path : week().files) {
+      QordataXMLReader reader(kKey);
+      benchmark::DoNotOptimize(reader.InitFile(path));
+    }
+  }
+}
+
 void BM_SourceWeek(benchmark::State& state) {
   week();
   double floorMs = 0, readMs = 0, sourceMs = 0;
@@ -216,6 +254,9 @@ void BM_SourceWeekParts(benchmark::State& state) {
 
 BENCHMARK(BM_BareParseOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderReadOfEveryFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderOptionsParseOfEveryFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderOptionsInPlaceOfEveryFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitFileOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_SourceWeekParts)->Unit(benchmark::kMillisecond)->MinTime(5);
 

@@ -18,8 +18,6 @@ std::size_t characters(std::string_view utf8) {
   return n;
 }
 
-std::string utf8(const QString& text) { return text.toStdString(); }
-
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -86,18 +84,19 @@ class ParsedDataFile::Builder {
 
   void build() {
     const bool revision2 = file_->revision_ == datafile::kRevision2;
-    QStringList servers = reader_.nodes();
+    std::vector<std::string> servers = reader_.nodeIds();
     // A revision-3 file with one node, named: the empty server name chooses that same node, so
     // its answers are those of the node's name and need no second walk.
     const bool emptyIsOnlyNode = !revision2 && servers.size() == 1 && file_->recordCount_ == 1;
-    if (!emptyIsOnlyNode) servers.append(QString());
+    if (!emptyIsOnlyNode) servers.emplace_back();
     dedupe_ = !emptyIsOnlyNode;
+    std::size_t keys = 0;
+    for (const std::string& server : servers) keys += reader_.tagIds(server).size();
+    file_->runs_.reserve(emptyIsOnlyNode ? 2 * keys : keys);
     std::vector<RecordView> views;
-    for (const QString& serverText : servers) {
-      const std::string server = utf8(serverText);
+    for (const std::string& server : servers) {
       if (!revision2 && reader_.recordsOf(server, std::string_view(), &views)) file_->chooseable_[server] = true;
-      for (const QString& tagText : reader_.tags(serverText)) {
-        const std::string tag = utf8(tagText);
+      for (const std::string& tag : reader_.tagIds(server)) {
         Run run;
         run.found = reader_.recordsOf(server, tag, &views);
         if (run.found) run = store(views, revision2);
@@ -106,7 +105,7 @@ class ParsedDataFile::Builder {
       }
     }
     if (emptyIsOnlyNode) {
-      const std::string only = utf8(servers.front());
+      const std::string& only = servers.front();
       std::vector<std::pair<std::string, Run>> aliases;
       for (const auto& [key, run] : file_->runs_) aliases.emplace_back(key.substr(only.size()), run);
       for (auto& [key, run] : aliases) file_->runs_.try_emplace(std::move(key), run);

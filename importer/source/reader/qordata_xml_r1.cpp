@@ -4,17 +4,6 @@
 #include "importer/source/reader/record_fields.h"
 
 namespace qor {
-namespace {
-
-QStringList texts(const std::vector<std::string>& list) {
-  QStringList out;
-  out.reserve(static_cast<qsizetype>(list.size()));
-  for (const std::string& t : list) out << QString::fromStdString(t);
-  return out;
-}
-
-}  // namespace
-
 std::string QordataXMLr1::nodeTagKey(std::string_view node, std::string_view tag) {
   std::string key(node);
   key += '\0';
@@ -69,12 +58,11 @@ bool QordataXMLr1::recordsOf(std::string_view server, std::string_view tag, std:
   return true;
 }
 
-QStringList QordataXMLr1::nodes() const { return texts(nodeOrder_); }
-
-QStringList QordataXMLr1::tags(std::string_view node) const {
-  if (node.empty()) return texts(tagOrder_);
+const std::vector<std::string>& QordataXMLr1::tagIds(std::string_view node) const {
+  static const std::vector<std::string> kNone;
+  if (node.empty()) return tagOrder_;
   const auto it = tagsOfNode_.find(node);
-  return it == tagsOfNode_.end() ? QStringList() : texts(it->second);
+  return it == tagsOfNode_.end() ? kNone : it->second;
 }
 
 }  // namespace qor

@@ -24,8 +24,8 @@ class QordataXMLr1 final : public RevisionReader {
   }
   bool recordsOf(std::string_view server, std::string_view tag, std::vector<RecordView>* out) override;
   // Node names in file order; the tags of one node (all tags of the file for the empty name).
-  QStringList nodes() const override;
-  QStringList tags(std::string_view node) const override;
+  const std::vector<std::string>& nodeIds() const override { return nodeOrder_; }
+  const std::vector<std::string>& tagIds(std::string_view node) const override;
 
  private:
   bool index() override;

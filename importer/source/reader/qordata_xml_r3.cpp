@@ -12,6 +12,7 @@ QString text(std::string_view v) { return QString::fromUtf8(v.data(), static_cas
 
 bool QordataXMLr3::index() {
   nodes_.clear();
+  nodeIds_.clear();
   nodeIndex_.clear();
   for (pugi::xml_node s = data_.child(datafile::kNode); s; s = s.next_sibling(datafile::kNode)) {
     NodeEntry node;
@@ -20,6 +21,7 @@ bool QordataXMLr3::index() {
     if (!node.id.empty() && !nodeIndex_.try_emplace(node.id, nodes_.size()).second) {
       detail_ = QStringLiteral("the node '%1' appears more than once").arg(text(node.id));
       nodes_.clear();
+      nodeIds_.clear();
       nodeIndex_.clear();
       return false;
     }
@@ -29,6 +31,7 @@ bool QordataXMLr3::index() {
       std::string key = reader_detail::keyText(id);
       if (node.tags.try_emplace(key, TagEntry{t}).second) node.tagOrder.push_back(std::move(key));
     }
+    if (!node.id.empty()) nodeIds_.push_back(node.id);
     nodes_.push_back(std::move(node));
   }
   return true;
@@ -60,21 +63,10 @@ bool QordataXMLr3::recordsOf(std::string_view server, std::string_view tag, std:
   return true;
 }
 
-QStringList QordataXMLr3::nodes() const {
-  QStringList names;
-  for (const NodeEntry& n : nodes_) {
-    if (!n.id.empty()) names << text(n.id);
-  }
-  return names;
-}
-
-QStringList QordataXMLr3::tags(std::string_view node) const {
-  QStringList ids;
+const std::vector<std::string>& QordataXMLr3::tagIds(std::string_view node) const {
+  static const std::vector<std::string> kNone;
   const std::size_t n = chooseNode(node);
-  if (n != kNoNode) {
-    for (const std::string& id : nodes_[n].tagOrder) ids << text(id);
-  }
-  return ids;
+  return n == kNoNode ? kNone : nodes_[n].tagOrder;
 }
 
 }  // namespace qor

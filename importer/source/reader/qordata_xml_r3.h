@@ -23,8 +23,8 @@ class QordataXMLr3 final : public RevisionReader {
     return recordsOf(server, tag, out);
   }
   bool recordsOf(std::string_view server, std::string_view tag, std::vector<RecordView>* out) override;
-  QStringList nodes() const override;
-  QStringList tags(std::string_view node) const override;
+  const std::vector<std::string>& nodeIds() const override { return nodeIds_; }
+  const std::vector<std::string>& tagIds(std::string_view node) const override;
 
  private:
   struct TagEntry {
@@ -42,6 +42,7 @@ class QordataXMLr3 final : public RevisionReader {
   std::size_t chooseNode(std::string_view server) const;
 
   std::vector<NodeEntry> nodes_;  // every s, in file order
+  std::vector<std::string> nodeIds_;  // the names of the indexed ones
   TextMap<std::size_t> nodeIndex_;
 };
 

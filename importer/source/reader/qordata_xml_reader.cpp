@@ -146,6 +146,18 @@ QStringList QordataXMLReader::tags(const QString& node) const {
   return revisionReader_->tags(utf8View(n));
 }
 
+namespace {
+const std::vector<std::string> kNoIds;
+}  // namespace
+
+const std::vector<std::string>& QordataXMLReader::nodeIds() const {
+  return fileOpen() ? revisionReader_->nodeIds() : kNoIds;
+}
+
+const std::vector<std::string>& QordataXMLReader::tagIds(std::string_view node) const {
+  return fileOpen() ? revisionReader_->tagIds(node) : kNoIds;
+}
+
 TraceRecord QordataXMLReader::Trace() const {
   if (!document_) return {};
   return TraceRecord::readFrom(document_->document_element().child(datafile::kTrace));

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,9 @@ class QordataXMLReader {
   QStringList nodes() const;
   // The tag identifiers of one node in file order (see GetDataByTag for the empty node).
   QStringList tags(const QString& node) const;
+  // The same as UTF-8 texts, without a copy; valid until the next InitFile or destruction.
+  const std::vector<std::string>& nodeIds() const;
+  const std::vector<std::string>& tagIds(std::string_view node) const;
 
   // Revision 2: the number of r elements under data; revision 3: the number of s elements.
   int32_t RecordCount() const { return recordCount_; }

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +36,13 @@ class RevisionReader {
   // The records of one node and tag, in file order, as views (data_file_record.h). False when
   // the node cannot be chosen; true with no records when the node lacks the tag.
   virtual bool recordsOf(std::string_view server, std::string_view tag, std::vector<RecordView>* out) = 0;
-  // The node names of the file, in file order; the tag identifiers of one node, in file order.
-  virtual QStringList nodes() const = 0;
-  virtual QStringList tags(std::string_view node) const = 0;
+  // The node names of the file, in file order; the tag identifiers of one node, in file order
+  // (an empty list for a node the file lacks). Valid until the next Init.
+  virtual const std::vector<std::string>& nodeIds() const = 0;
+  virtual const std::vector<std::string>& tagIds(std::string_view node) const = 0;
+  // The same as texts.
+  QStringList nodes() const { return texts(nodeIds()); }
+  QStringList tags(std::string_view node) const { return texts(tagIds(node)); }
 
   // The time-stamp conversions of the format (datafile_date.h), the same in both revisions.
   static DateTime convXML2Date(const QString& text, bool* ok) { return datafile::parseTimeStamp(text, ok); }
@@ -53,6 +58,7 @@ class RevisionReader {
   QString detail_;
 
  private:
+  static QStringList texts(const std::vector<std::string>& utf8);
   bool unpack(bool decrypt);
 
   QString key_;
