@@ -177,21 +177,6 @@ void BM_ReaderOptionsParseOfEveryFile(benchmark::State& state) {
   }
 }
 
-void BM_ReaderOptionsInPlaceOfEveryFile(benchmark::State& state) {
-  week();
-  std::vector<char> buffer;
-  for (auto _ : state) {
-    for (const QString& path : week().files) {
-      QFile f(path);
-      f.open(QIODevice::ReadOnly);
-      buffer.resize(size_t(f.size()));
-      f.read(buffer.data(), f.size());
-      pugi::xml_document doc;
-      benchmark::DoNotOptimize(doc.load_buffer_inplace(buffer.data(), buffer.size(), datafile::kReadParseOptions));
-    }
-  }
-}
-
 void BM_InitFileOfEveryFile(benchmark::State& state) {
   week();
   for (auto _ : state) {
@@ -255,7 +240,6 @@ void BM_SourceWeekParts(benchmark::State& state) {
 BENCHMARK(BM_BareParseOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderReadOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderOptionsParseOfEveryFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReaderOptionsInPlaceOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitFileOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_SourceWeekParts)->Unit(benchmark::kMillisecond)->MinTime(5);

@@ -90,13 +90,7 @@ CommonTypeArrayStat::Stored CommonTypeArrayStat::Store(const SourceValue& value)
   return s;
 }
 
-bool CommonTypeArrayStat::NumberOf(const Stored& v, double* out) const {
-  if (v.kind == SourceValue::Kind::Number) {
-    *out = v.number;
-    return true;
-  }
-  return v.kind == SourceValue::Kind::Text && parseNumericText(texts_[v.text], out);
-}
+bool CommonTypeArrayStat::TextNumber(const Stored& v, double* out) const { return parseNumericText(texts_[v.text], out); }
 
 bool CommonTypeArrayStat::IsBlank(const Stored& v) const {
   return v.kind == SourceValue::Kind::Empty || v.kind == SourceValue::Kind::Missing ||
@@ -113,19 +107,17 @@ QString CommonTypeArrayStat::TimeTextOf(const Sample& s) const {
 }
 
 void CommonTypeArrayStat::StoreSample(int64_t time, bool hasTime, const Stored& value, const Stored& filter) {
-  if (log_.at(8)) log_.write(QStringLiteral("Adding element to array"), 8);
+  const bool trace = log_.at(8);
+  if (trace) log_.write(QStringLiteral("Adding element to array"), 8);
   Sample& entry = samples_.back();
-  entry.time = time;
-  entry.hasTime = hasTime;
-  entry.value = value;
-  entry.filter = filter;
-  if (log_.at(8)) {
+  entry = Sample{time, hasTime, value, filter};
+  if (trace) {
     log_.write(QStringLiteral("Elements added to array: %1, %2, %3")
                    .arg(TimeTextOf(entry), TextOf(entry.value), TextOf(entry.filter)),
                8);
   }
   samples_.emplace_back();
-  if (log_.at(8)) log_.write(QStringLiteral("Data Array now has: %1 element(s)").arg(SampleCount()), 8);
+  if (trace) log_.write(QStringLiteral("Data Array now has: %1 element(s)").arg(SampleCount()), 8);
 }
 
 bool CommonTypeArrayStat::AddRecord(std::optional<DateTime> time, const SourceValue& value,
@@ -197,11 +189,13 @@ void CommonTypeArrayStat::RunNumericPass() {
   const std::optional<double> low = lowRange_.toNumber(), high = highRange_.toNumber();
   const std::optional<double> deadBand = deadBand_.toNumber();
   const double x = threshold_;
+  const bool trace = log_.at(8), totals = log_.at(9);
+  const bool filter = filterApplies();
   NumericTotals& t = totals_;
   for (size_t i = 0; i < samples_.size(); ++i) {
     double v;
-    if (!NumberOf(samples_[i].value, &v) || !insideRange(low, high, v) || !passesFilter(i)) continue;
-    if (log_.at(8)) log_.write(QStringLiteral("Current value from array: ") + formatNumber(v), 8);
+    if (!NumberOf(samples_[i].value, &v) || !insideRange(low, high, v) || (filter && !passesFilter(i))) continue;
+    if (trace) log_.write(QStringLiteral("Current value from array: ") + formatNumber(v), 8);
     ++t.count;
     if (t.count == 1) {
       t.minimum = t.maximum = t.first = t.last = v;
@@ -220,7 +214,7 @@ void CommonTypeArrayStat::RunNumericPass() {
       t.below += 1;
     }
     t.last = v;
-    if (log_.at(9)) WriteRunningTotals(9);
+    if (totals) WriteRunningTotals(9);
   }
 }
 

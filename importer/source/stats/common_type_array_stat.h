@@ -89,7 +89,15 @@ class CommonTypeArrayStat {
     Stored maximumValue, minimumValue;
   };
   Stored Store(const SourceValue& value);
-  bool NumberOf(const Stored& v, double* out) const;
+  // Inline: the passes ask it for every sample, and most samples hold a number.
+  bool NumberOf(const Stored& v, double* out) const {
+    if (v.kind == SourceValue::Kind::Number) {
+      *out = v.number;
+      return true;
+    }
+    return v.kind == SourceValue::Kind::Text && TextNumber(v, out);
+  }
+  bool TextNumber(const Stored& v, double* out) const;
   bool IsBlank(const Stored& v) const;
   QString TextOf(const Stored& v) const;
   QString TimeTextOf(const Sample& s) const;
