@@ -15,8 +15,11 @@ namespace {
 // never longer, so it is rewritten where it stands.
 std::string_view unescapeInDocument(const char* text) {
   char* p = const_cast<char*>(text);
-  std::size_t length = std::strlen(p);
-  if (std::memchr(p, '&', length)) {
+  // One scan finds the end of most texts, which hold no "&".
+  const char* amp = ::strchrnul(p, '&');
+  std::size_t length = static_cast<std::size_t>(amp - p);
+  if (*amp != '\0') {
+    length += std::strlen(amp);
     length = datafile::unescapeInPlace(p, length);
     p[length] = '\0';
   }
