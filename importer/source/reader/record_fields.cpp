@@ -55,18 +55,25 @@ void readRecord(pugi::xml_node r, bool revision2, bool unescape, RecordView* out
       continue;
     }
     if (name[1] != '\0') continue;
-    std::string_view* field;
-    switch (name[0]) {
-      case 'd': field = &out->d; break;
-      case 'v': field = &out->v; break;
-      case 'x': field = &out->x; break;
-      case 's': field = revision2 ? &out->s : nullptr; break;
-      case 't': field = revision2 ? &out->t : nullptr; break;
-      case 'q': field = revision2 ? &out->q : nullptr; break;
-      case 'u': field = revision2 ? &out->u : nullptr; break;
-      case 'c': field = revision2 ? &out->c : nullptr; break;
-      case 'a': field = revision2 ? &out->a : nullptr; break;
-      default: field = nullptr;
+    // The fields every record has come first, tested in the writer's order: plain branches
+    // that predict well, where a jump table costs a hard-to-predict indirect jump per field.
+    std::string_view* field = nullptr;
+    if (name[0] == 'd') {
+      field = &out->d;
+    } else if (name[0] == 'v') {
+      field = &out->v;
+    } else if (name[0] == 'x') {
+      field = &out->x;
+    } else if (revision2) {
+      switch (name[0]) {
+        case 's': field = &out->s; break;
+        case 't': field = &out->t; break;
+        case 'q': field = &out->q; break;
+        case 'u': field = &out->u; break;
+        case 'c': field = &out->c; break;
+        case 'a': field = &out->a; break;
+        default: break;
+      }
     }
     if (!field) continue;
     const unsigned bit = bitOf(name[0]);
