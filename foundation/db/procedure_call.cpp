@@ -36,6 +36,10 @@ bool ProcedureCall::prepare(const QString& procedure, const std::vector<Procedur
 }
 
 int ProcedureCall::indexOf(const QString& name) const {
+  // Callers spell the names as declared: an exact match is found without folding case.
+  for (size_t i = 0; i < params_.size(); ++i) {
+    if (params_[i].name == name) return static_cast<int>(i);
+  }
   for (size_t i = 0; i < params_.size(); ++i) {
     if (params_[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
   }

@@ -13,6 +13,8 @@ namespace qor::db {
 QSqlQuery* PreparedStatement::get(Connection& connection, DbError* error) {
   if (!query_) {
     query_ = std::make_unique<QSqlQuery>(connection.database());
+    // Results are read once from the first row on: no driver-side row cache is needed.
+    query_->setForwardOnly(true);
     if (!query_->prepare(sql_)) {
       *error = DbError::fromQt(query_->lastError());
       query_.reset();

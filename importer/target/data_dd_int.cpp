@@ -7,6 +7,15 @@
 #include "foundation/db/sql_values.h"
 
 namespace qor {
+namespace {
+
+// Positions of the inputs in the host's parameter lists (db::host), set on every call.
+enum SeekInput { kSeekDate = 0, kSeekVarId = 1, kSeekSlotStart = 8, kSeekSlotEnd = 9 };
+enum WriteInput {
+  kWriteDate = 0, kWriteVarId, kWriteValue, kWriteText, kWriteAuditUser, kWriteSlotStart, kWriteSlotEnd, kWriteStatus
+};
+
+}  // namespace
 
 std::optional<DataDDInt::Table> DataDDInt::TableFor(int32_t intervalsInDay) {
   if (intervalsInDay < 1) return std::nullopt;
@@ -52,10 +61,11 @@ bool DataDDInt::ConnectTo(db::Connection& connection, int32_t intervalsInDay) {
 bool DataDDInt::SeekData(const DateTime& slotStart, int32_t varId, DateTime& dateOut, double& value,
                          QString& textValue, const SeekExtras& extras) {
   if (!seek_) return notBound();
-  seek_->setValue(QStringLiteral("varid_2"), varId);
-  seek_->setValue(QStringLiteral("datestamp_1"), db::dateValue(slotStart));
-  seek_->setValue(QStringLiteral("slotstarttime"), db::dateValue(slotStart));
-  seek_->setValue(QStringLiteral("slotendtime"), db::dateValue(slotStart.addMinutes(minutesPerInterval_)));
+  const QVariant start = db::dateValue(slotStart);
+  seek_->setValue(kSeekVarId, varId);
+  seek_->setValue(kSeekDate, start);
+  seek_->setValue(kSeekSlotStart, start);
+  seek_->setValue(kSeekSlotEnd, db::dateValue(slotStart.addMinutes(minutesPerInterval_)));
   const auto result = ExecuteSeek(true);
   if (!result) return false;
   if (const std::optional<SeekRow>& row = *result) {
@@ -70,14 +80,14 @@ bool DataDDInt::SeekData(const DateTime& slotStart, int32_t varId, DateTime& dat
 bool DataDDInt::WriteData(const DateTime& slotStart, const DateTime& dateStamp, int32_t varId, double value,
                           const QString& textValue, int32_t status) {
   if (!write_) return notBound();
-  write_->setValue(QStringLiteral("date"), db::dateValue(dateStamp));
-  write_->setValue(QStringLiteral("varid"), varId);
-  write_->setValue(QStringLiteral("value"), value);
-  write_->setValue(QStringLiteral("textvalue"), textValue);
-  write_->setValue(QStringLiteral("audituser"), auditUser_);
-  write_->setValue(QStringLiteral("slotstarttime"), db::dateValue(slotStart));
-  write_->setValue(QStringLiteral("slotendtime"), db::dateValue(slotStart.addMinutes(minutesPerInterval_)));
-  write_->setValue(QStringLiteral("status"), status);
+  write_->setValue(kWriteDate, db::dateValue(dateStamp));
+  write_->setValue(kWriteVarId, varId);
+  write_->setValue(kWriteValue, value);
+  write_->setValue(kWriteText, textValue);
+  write_->setValue(kWriteAuditUser, auditUser_);
+  write_->setValue(kWriteSlotStart, db::dateValue(slotStart));
+  write_->setValue(kWriteSlotEnd, db::dateValue(slotStart.addMinutes(minutesPerInterval_)));
+  write_->setValue(kWriteStatus, status);
   return write_->execute() || fail(write_->lastError());
 }
 

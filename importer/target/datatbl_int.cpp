@@ -5,6 +5,13 @@
 #include "foundation/db/sql_values.h"
 
 namespace qor {
+namespace {
+
+// Positions of the inputs in the host's parameter lists (db::host), set on every call.
+enum SeekInput { kSeekDate = 0, kSeekVarId = 1 };
+enum WriteInput { kWriteDate = 0, kWriteVarId, kWriteValue, kWriteText, kWriteAuditUser, kWriteStatus };
+
+}  // namespace
 
 bool DatatblInt::Connect(db::Connection& connection) {
   unbind();
@@ -22,8 +29,8 @@ bool DatatblInt::Connect(db::Connection& connection) {
 bool DatatblInt::SeekDateVarId(const DateTime& dateValue, int32_t varId, double& value, QString& textValue,
                                const SeekExtras& extras) {
   if (!seek_) return notBound();
-  seek_->setValue(QStringLiteral("varid_2"), varId);
-  seek_->setValue(QStringLiteral("datestamp_1"), db::dateValue(dateValue));
+  seek_->setValue(kSeekVarId, varId);
+  seek_->setValue(kSeekDate, db::dateValue(dateValue));
   bool executed = false;
   const auto result = ExecuteSeek(false, &executed);
   if (executed && extras.forced) *extras.forced = 0;
@@ -39,12 +46,12 @@ bool DatatblInt::SeekDateVarId(const DateTime& dateValue, int32_t varId, double&
 bool DatatblInt::WriteData(const DateTime& dateValue, int32_t varId, double value, const QString& textValue,
                            int32_t status) {
   if (!write_) return notBound();
-  write_->setValue(QStringLiteral("date"), db::dateValue(dateValue));
-  write_->setValue(QStringLiteral("varid"), varId);
-  write_->setValue(QStringLiteral("value"), value);
-  write_->setValue(QStringLiteral("textvalue"), textValue);
-  write_->setValue(QStringLiteral("audituser"), auditUser_);
-  write_->setValue(QStringLiteral("status"), status);
+  write_->setValue(kWriteDate, db::dateValue(dateValue));
+  write_->setValue(kWriteVarId, varId);
+  write_->setValue(kWriteValue, value);
+  write_->setValue(kWriteText, textValue);
+  write_->setValue(kWriteAuditUser, auditUser_);
+  write_->setValue(kWriteStatus, status);
   return write_->execute() || fail(write_->lastError());
 }
 
