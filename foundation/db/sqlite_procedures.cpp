@@ -1,6 +1,7 @@
 // The host procedures of the embedded engine. SQLite has no stored procedures, so the client
 // runs the same bodies as the PostgreSQL functions in deploy/host/postgresql/facility.sql, on
 // the same tables, with statements prepared once per call object.
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -16,6 +17,28 @@ namespace {
 
 QString sqliteDate(const DateTime& d) { return d.toText(DateFormat::Sql); }
 
+// "yyyy-MM-dd HH:mm:ss" of a date-time input, written digit by digit: it runs for every date
+// of every seek and write. Years outside 0..9999 take the general path.
+std::optional<QString> fastSqliteDate(const QVariant& value) {
+  if (value.metaType().id() != QMetaType::QDateTime || value.isNull()) return std::nullopt;
+  const QDateTime dt = value.toDateTime();
+  if (!dt.isValid()) return std::nullopt;
+  int y = 0, mo = 0, d = 0;
+  dt.date().getDate(&y, &mo, &d);
+  if (y < 0 || y > 9999) return std::nullopt;
+  const QTime t = dt.time();
+  QString text(19, Qt::Uninitialized);
+  QChar* out = text.data();
+  auto put = [&out](int number, int digits) {
+    for (int i = digits - 1; i >= 0; --i, number /= 10) out[i] = QChar(u'0' + number % 10);
+    out += digits;
+  };
+  auto sep = [&out](char16_t c) { *out++ = QChar(c); };
+  put(y, 4), sep(u'-'), put(mo, 2), sep(u'-'), put(d, 2), sep(u' ');
+  put(t.hour(), 2), sep(u':'), put(t.minute(), 2), sep(u':'), put(t.second(), 2);
+  return text;
+}
+
 DbError notADate(const ProcedureParam& p, const QVariant& value) {
   return DbError::make(QString::fromLatin1(SqlState::kWrongParameters),
                        QStringLiteral("Parameter %1 needs a date, got %2").arg(p.name, sqlLiteral(value)));
@@ -24,6 +47,9 @@ DbError notADate(const ProcedureParam& p, const QVariant& value) {
 // A date input as stored text; nullopt (and error) when it is no date.
 std::optional<QString> dateInput(const std::vector<ProcedureParam>& params, const std::vector<QVariant>& values, int i,
                                  DbError* error, bool dayOnly = false) {
+  if (!dayOnly) {
+    if (auto text = fastSqliteDate(values[i])) return text;
+  }
   const auto d = toDateTime(values[i]);
   if (!d) {
     *error = notADate(params[i], values[i]);
