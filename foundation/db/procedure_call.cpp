@@ -69,10 +69,9 @@ bool ProcedureCall::execute() {
     dialect_ = makeProcedureDialect(*connection(), procedure_, params_, &error);
     if (!dialect_) return fail(error);
   }
-  // Outputs change only when the call succeeds.
-  std::vector<QVariant> values = values_;
-  if (!dialect_->execute(*connection(), values, &error)) return fail(error);
-  values_ = std::move(values);
+  // Every dialect writes the outputs only once the call has succeeded (procedure_dialect.h), so
+  // a failed call leaves them as they were without a copy of the values.
+  if (!dialect_->execute(*connection(), values_, &error)) return fail(error);
   return true;
 }
 
