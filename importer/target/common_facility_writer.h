@@ -62,7 +62,9 @@ struct VarTypeAddressing {
 
 class CommonFacilityWriter {
  public:
-  static constexpr int kDefaultWriteBatchSize = 500;
+  // Each commit waits for the disk; the time limit, not the count, bounds how long writes stay
+  // uncommitted.
+  static constexpr int kDefaultWriteBatchSize = 5000;
   static constexpr int kDefaultWriteBatchMilliseconds = 2000;
 
   CommonFacilityWriter(HostContext context, VarTypeAddressing addressing);
