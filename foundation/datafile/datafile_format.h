@@ -60,7 +60,7 @@ constexpr const char* kSpecAddress = "https://support.example.invalid/instantkb/
 // The article every validation failure points to.
 constexpr const char* kValidationAddress = "https://support.example.invalid/instantkb/article.aspx?id=10745";
 
-// How the data element is stored, as the spec attributes announce it.
+// How the data element is stored, as the attributes of the header element announce it.
 enum class Mode : int32_t { Plain = 0, Compressed = 1, Encrypted = 2 };  // Encrypted is always compressed too
 enum class Context : int32_t { Raw = 0, Summary = 1 };
 

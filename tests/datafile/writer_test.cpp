@@ -88,7 +88,7 @@ TEST_F(WriterTest, OperationsOutOfOrderFailAndLeaveTheDocumentAsItWas) {
   activity.clear();
 
   ASSERT_TRUE(writer.CreateFile("order.xml", dir.path()));
-  EXPECT_FALSE(writer.BeginWriteData());  // before the spec
+  EXPECT_FALSE(writer.BeginWriteData());  // before the header element
   ASSERT_TRUE(writer.WriteSpec("52904"));
   EXPECT_FALSE(writer.WriteSpec("52904"));  // a second spec would make the file unreadable
   ASSERT_TRUE(writer.BeginWriteData());

@@ -15,7 +15,7 @@ struct DataFileSpec {
   int32_t revision = 0;
   datafile::Mode mode = datafile::Mode::Plain;
   datafile::Context context = datafile::Context::Raw;
-  QString collector;  // the spec's collector attribute, not checked
+  QString collector;  // the header element's collector attribute, not checked
 };
 
 // True when the document is a readable data file; otherwise *error holds the failure text
