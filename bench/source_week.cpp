@@ -25,6 +25,7 @@
 #include "importer/source/adapter/custom_source.h"
 #include "importer/source/cache/parsed_data_file.h"
 #include "importer/source/cache/parsed_file_cache.h"
+#include "importer/source/reader/plain_data_file_scan.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 
 namespace {
@@ -187,6 +188,17 @@ void BM_InitFileOfEveryFile(benchmark::State& state) {
   }
 }
 
+// The scan that reads the plain files the writer gives, alone (no conversion).
+void BM_ScanOfEveryFile(benchmark::State& state) {
+  week();
+  PlainDataFileScan scan;
+  for (auto _ : state) {
+    for (const QString& path : week().files) {
+      if (!scan.scan(path, qint64(1) << 30)) qFatal("the scan refused a written file");
+    }
+  }
+}
+
 void BM_SourceWeek(benchmark::State& state) {
   week();
   double floorMs = 0, readMs = 0, sourceMs = 0;
@@ -241,6 +253,7 @@ BENCHMARK(BM_BareParseOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderReadOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderOptionsParseOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitFileOfEveryFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanOfEveryFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_SourceWeekParts)->Unit(benchmark::kMillisecond)->MinTime(5);
 

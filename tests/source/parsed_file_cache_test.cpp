@@ -5,6 +5,7 @@
 #include "importer/source/adapter/data_file_loader.h"
 #include "importer/source/cache/data_folder_index.h"
 #include "importer/source/cache/parsed_data_file.h"
+#include "importer/source/reader/plain_data_file_scan.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 #include "tests/source/source_fixture.h"
 
@@ -29,7 +30,14 @@ class ParsedFileTest : public test::SourceFixture {
   // Every query answers as a fresh reader does: the same found flag and the same records.
   void expectSameAsReader(const QString& path, const std::vector<std::pair<const char*, const char*>>& queries) {
     QordataXMLReader parser(test::kDataFileKey);
-    const auto parsed = ParsedDataFile::parse(parser, path);
+    PlainDataFileScan scan;
+    for (PlainDataFileScan* way : {static_cast<PlainDataFileScan*>(nullptr), &scan}) {
+      SCOPED_TRACE(way ? "scan where it can" : "reader only");
+      expectSameAsReader(path, queries, ParsedDataFile::parse(parser, path, way));
+    }
+  }
+  void expectSameAsReader(const QString& path, const std::vector<std::pair<const char*, const char*>>& queries,
+                          const std::shared_ptr<const ParsedDataFile>& parsed) {
     ASSERT_TRUE(parsed->readable()) << parsed->error().toStdString();
     for (const auto& [server, tag] : queries) {
       QordataXMLReader fresh(test::kDataFileKey);

@@ -1,11 +1,13 @@
 #include "importer/source/cache/parsed_data_file.h"
 
 #include <cstring>
+#include <span>
 #include <unordered_map>
 
 #include "foundation/datafile/datafile_date.h"
 #include "foundation/datafile/datafile_format.h"
 #include "foundation/datafile/datafile_text.h"
+#include "importer/source/reader/plain_data_file_scan.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 #include "importer/source/stats/numeric_text.h"
 
@@ -68,22 +70,64 @@ ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revisio
     if (characters(r.q) > datafile::kMaxQualityLength || characters(r.u) > datafile::kMaxQualityLength) return unusable;
     if (characters(r.c) > datafile::kMaxCommentLength) return unusable;
   }
+  return convert(r.d, r.v, stamps);
+}
+
+ParsedDataFile::Record ParsedDataFile::convert(std::string_view d, std::string_view v, TimeStamps& stamps) {
+  const Record unusable{kUnusable, kMissing};
   int64_t time = 0;
-  if (r.d.empty() || !stamps.read(r.d, &time)) return unusable;
+  if (d.empty() || !stamps.read(d, &time)) return unusable;
   double value = kMissing;
-  if (!r.v.empty() && !parseNumericText(r.v.data(), r.v.data() + r.v.size(), &value)) return unusable;
+  if (!v.empty() && !parseNumericText(v.data(), v.data() + v.size(), &value)) return unusable;
   return {time, value};
 }
 
-// Walks every node and tag of an open reader once. A tag read under two server names (a
-// revision-3 file's only node is also what the empty name chooses) yields the same records;
-// they are converted and stored once.
+namespace {
+
+// How the builder asks either source for the records of a node and tag: the reader fills views,
+// the scan hands out ranges of its own.
+class ReaderRecords {
+ public:
+  explicit ReaderRecords(QordataXMLReader& reader) : reader_(reader) {}
+  const std::vector<std::string>& nodeIds() const { return reader_.nodeIds(); }
+  const std::vector<std::string>& tagIds(std::string_view node) const { return reader_.tagIds(node); }
+  bool recordsOf(std::string_view server, std::string_view tag, std::span<const RecordView>* out) {
+    const bool found = reader_.recordsOf(server, tag, &views_);
+    *out = views_;
+    return found;
+  }
+
+ private:
+  QordataXMLReader& reader_;
+  std::vector<RecordView> views_;
+};
+
+class ScanRecords {
+ public:
+  explicit ScanRecords(const PlainDataFileScan& scan) : scan_(scan) {}
+  const std::vector<std::string>& nodeIds() const { return scan_.nodeIds(); }
+  const std::vector<std::string>& tagIds(std::string_view node) const { return scan_.tagIds(node); }
+  bool recordsOf(std::string_view server, std::string_view tag, std::span<const PlainDataFileScan::Fields>* out) {
+    return scan_.recordsOf(server, tag, out);
+  }
+
+ private:
+  const PlainDataFileScan& scan_;
+};
+
+}  // namespace
+
+// Walks every node and tag of an open reader (or of a scan, which answers the same) once. A
+// tag read under two server names (a revision-3 file's only node is also what the empty name
+// chooses) yields the same records; they are converted and stored once.
+template <typename Source, typename Element>
 class ParsedDataFile::Builder {
  public:
-  Builder(QordataXMLReader& reader, ParsedDataFile* file) : reader_(reader), file_(file) {}
+  Builder(Source& reader, ParsedDataFile* file)
+      : reader_(reader), file_(file), revision2_(file->revision_ == datafile::kRevision2) {}
 
   void build() {
-    const bool revision2 = file_->revision_ == datafile::kRevision2;
+    const bool revision2 = revision2_;
     std::vector<std::string> servers = reader_.nodeIds();
     // A revision-3 file with one node, named: the empty server name chooses that same node, so
     // its answers are those of the node's name and need no second walk.
@@ -93,13 +137,13 @@ class ParsedDataFile::Builder {
     std::size_t keys = 0;
     for (const std::string& server : servers) keys += reader_.tagIds(server).size();
     file_->runs_.reserve(emptyIsOnlyNode ? 2 * keys : keys);
-    std::vector<RecordView> views;
+    std::span<const Element> views;
     for (const std::string& server : servers) {
       if (!revision2 && reader_.recordsOf(server, std::string_view(), &views)) file_->chooseable_[server] = true;
       for (const std::string& tag : reader_.tagIds(server)) {
         Run run;
         run.found = reader_.recordsOf(server, tag, &views);
-        if (run.found) run = store(views, revision2);
+        if (run.found) run = store(views);
         file_->runs_.try_emplace(Key(server, tag), run);
         if (revision2 && server.empty()) file_->fileTags_.try_emplace(tag, true);
       }
@@ -117,13 +161,16 @@ class ParsedDataFile::Builder {
  private:
   // Records are the same when their time texts are the same piece of the document: the text of
   // one d belongs to one record.
-  Run store(const std::vector<RecordView>& views, bool revision2) {
+  Record convertOne(const RecordView& view) { return convert(view, revision2_, stamps_); }
+  Record convertOne(const PlainDataFileScan::Fields& fields) { return convert(fields.d, fields.v, stamps_); }
+
+  Run store(std::span<const Element> views) {
     Run run;
     run.count = static_cast<uint32_t>(views.size());
     if (views.empty()) return run;
     if (!dedupe_) {
       run.begin = static_cast<uint32_t>(file_->records_.size());
-      for (const RecordView& v : views) file_->records_.push_back(convert(v, revision2, stamps_));
+      for (const Element& v : views) file_->records_.push_back(convertOne(v));
       return run;
     }
     const auto seen = firstTimeText_.find(views.front().d.data());
@@ -134,8 +181,8 @@ class ParsedDataFile::Builder {
     run.begin = static_cast<uint32_t>(file_->records_.size());
     Stored stored{run.begin, {}};
     stored.timeTexts.reserve(views.size());
-    for (const RecordView& v : views) {
-      file_->records_.push_back(convert(v, revision2, stamps_));
+    for (const Element& v : views) {
+      file_->records_.push_back(convertOne(v));
       stored.timeTexts.push_back(v.d.data());
     }
     if (!views.front().d.empty()) firstTimeText_.try_emplace(views.front().d.data(), std::move(stored));
@@ -146,7 +193,7 @@ class ParsedDataFile::Builder {
     uint32_t begin;
     std::vector<const char*> timeTexts;
   };
-  static bool sameRecords(const Stored& stored, const std::vector<RecordView>& views) {
+  static bool sameRecords(const Stored& stored, std::span<const Element> views) {
     if (stored.timeTexts.size() != views.size()) return false;
     for (std::size_t i = 0; i < views.size(); ++i) {
       if (stored.timeTexts[i] != views[i].d.data()) return false;
@@ -154,24 +201,35 @@ class ParsedDataFile::Builder {
     return true;
   }
 
-  QordataXMLReader& reader_;
+  Source& reader_;
   ParsedDataFile* file_;
+  bool revision2_;
   TimeStamps stamps_;
   bool dedupe_ = true;  // a tag may be read under two server names
   std::unordered_map<const char*, Stored> firstTimeText_;
 };
 
-std::shared_ptr<const ParsedDataFile> ParsedDataFile::parse(QordataXMLReader& reader, const QString& path) {
+std::shared_ptr<const ParsedDataFile> ParsedDataFile::parse(QordataXMLReader& reader, const QString& path,
+                                                            PlainDataFileScan* scan) {
   auto file = std::make_shared<ParsedDataFile>();
-  if (!reader.InitFile(path)) {
+  if (scan && scan->scan(path, reader.limits().maxFileBytes)) {
+    file->readable_ = true;
+    file->revision_ = datafile::kRevision3;
+    file->recordCount_ = scan->RecordCount();
+    ScanRecords records(*scan);
+    Builder<ScanRecords, PlainDataFileScan::Fields>(records, file.get()).build();
+    scan->release();
+  } else if (reader.InitFile(path)) {
+    file->readable_ = true;
+    file->revision_ = reader.Revision();
+    file->recordCount_ = reader.RecordCount();
+    ReaderRecords records(reader);
+    Builder<ReaderRecords, RecordView>(records, file.get()).build();
+  } else {
     file->error_ = reader.ErrorText();
     file->memoryBytes_ = sizeof(ParsedDataFile) + static_cast<std::size_t>(file->error_.size()) * 2;
     return file;
   }
-  file->readable_ = true;
-  file->revision_ = reader.Revision();
-  file->recordCount_ = reader.RecordCount();
-  Builder(reader, file.get()).build();
   std::size_t keys = 0;
   for (const auto& entry : file->runs_) keys += entry.first.size() + 64;
   file->memoryBytes_ = sizeof(ParsedDataFile) + file->records_.capacity() * sizeof(Record) + keys +

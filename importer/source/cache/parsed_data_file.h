@@ -23,6 +23,7 @@
 
 namespace qor {
 
+class PlainDataFileScan;
 class QordataXMLReader;
 struct RecordView;
 
@@ -42,9 +43,11 @@ class ParsedDataFile {
     std::size_t count = 0;
   };
 
-  // Reads the file with the reader (InitFile and every node and tag). A file that cannot be read
-  // gives a parsed file that is not readable(), with the reader's error text.
-  static std::shared_ptr<const ParsedDataFile> parse(QordataXMLReader& reader, const QString& path);
+  // Reads the file with the scan where it can (a plain revision-3 file, read fast), otherwise
+  // with the reader (InitFile and every node and tag); the result is the same either way. A file
+  // that cannot be read gives a parsed file that is not readable(), with the reader's error text.
+  static std::shared_ptr<const ParsedDataFile> parse(QordataXMLReader& reader, const QString& path,
+                                                     PlainDataFileScan* scan = nullptr);
 
   bool readable() const { return readable_; }
   const QString& error() const { return error_; }
@@ -64,10 +67,12 @@ class ParsedDataFile {
  private:
   class TimeStamps;
   static Record convert(const RecordView& view, bool revision2, TimeStamps& stamps);
+  static Record convert(std::string_view d, std::string_view v, TimeStamps& stamps);
   struct Run {
     uint32_t begin = 0, count = 0;
     bool found = true;
   };
+  template <typename Source, typename Element>
   class Builder;
 
   bool readable_ = false;

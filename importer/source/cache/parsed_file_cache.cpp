@@ -1,10 +1,14 @@
 #include "importer/source/cache/parsed_file_cache.h"
 
+#include "importer/source/reader/plain_data_file_scan.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 
 namespace qor {
 
-ParsedFileCache::ParsedFileCache(const QString& dataFileKey, SourceLog log) : key_(dataFileKey), log_(std::move(log)) {}
+ParsedFileCache::ParsedFileCache(const QString& dataFileKey, SourceLog log)
+    : key_(dataFileKey), log_(std::move(log)), scan_(std::make_unique<PlainDataFileScan>()) {}
+
+ParsedFileCache::~ParsedFileCache() = default;
 
 void ParsedFileCache::setCapacityBytes(std::size_t bytes) {
   capacityBytes_ = bytes;
@@ -27,7 +31,7 @@ std::shared_ptr<const ParsedDataFile> ParsedFileCache::get(const QString& path, 
 
   QordataXMLReader reader(key_);
   reader.setLogHandler(log_.logger());
-  std::shared_ptr<const ParsedDataFile> file = ParsedDataFile::parse(reader, path);
+  std::shared_ptr<const ParsedDataFile> file = ParsedDataFile::parse(reader, path, scan_.get());
   ++parses_;
   if (!file->readable()) log_.write(QStringLiteral("Unable to read data file %1 : %2").arg(path, file->error()), 0);
 

@@ -4,6 +4,7 @@
 // files are dropped first (the file in use is always kept). A file is parsed again only when
 // its stamp (size, modification time, inode) differs from the one it was parsed with, or after
 // it was dropped. Files that cannot be read are kept too, so a damaged file is reported once.
+// Plain revision-3 files are read by a scan that builds no document (PlainDataFileScan).
 // One owner thread.
 #include <QHash>
 #include <QString>
@@ -15,6 +16,8 @@
 #include "importer/source/stats/source_log.h"
 
 namespace qor {
+
+class PlainDataFileScan;
 
 struct FileStamp {
   int64_t size = -1;
@@ -28,6 +31,7 @@ class ParsedFileCache {
   static constexpr std::size_t kDefaultCapacityMB = 256;
 
   ParsedFileCache(const QString& dataFileKey, SourceLog log);
+  ~ParsedFileCache();
 
   std::size_t capacityBytes() const { return capacityBytes_; }
   void setCapacityBytes(std::size_t bytes);
@@ -50,6 +54,7 @@ class ParsedFileCache {
 
   QString key_;
   SourceLog log_;
+  std::unique_ptr<PlainDataFileScan> scan_;  // kept between files for its buffers
   std::size_t capacityBytes_ = kDefaultCapacityMB << 20;
   std::list<Entry> entries_;  // most recently used first
   QHash<QString, std::list<Entry>::iterator> byPath_;

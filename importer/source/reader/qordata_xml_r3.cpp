@@ -37,10 +37,15 @@ bool QordataXMLr3::index() {
   return true;
 }
 
+std::size_t QordataXMLr3::ChooseNode(std::string_view server, const TextMap<std::size_t>& named,
+                                     std::size_t nodeCount) {
+  if (server.empty()) return named.size() > 1 || nodeCount == 0 ? kNoNode : 0;
+  const auto it = named.find(server);
+  return it == named.end() ? kNoNode : it->second;
+}
+
 std::size_t QordataXMLr3::chooseNode(std::string_view server) const {
-  if (server.empty()) return nodeIndex_.size() > 1 || nodes_.empty() ? kNoNode : 0;
-  const auto it = nodeIndex_.find(server);
-  return it == nodeIndex_.end() ? kNoNode : it->second;
+  return ChooseNode(server, nodeIndex_, nodes_.size());
 }
 
 bool QordataXMLr3::recordsOf(std::string_view server, std::string_view tag, std::vector<RecordView>* out) {

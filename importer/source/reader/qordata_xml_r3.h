@@ -26,6 +26,12 @@ class QordataXMLr3 final : public RevisionReader {
   const std::vector<std::string>& nodeIds() const override { return nodeIds_; }
   const std::vector<std::string>& tagIds(std::string_view node) const override;
 
+  // The node a server name chooses among nodeCount nodes, of which those named are indexed by
+  // name: the named node, or for the empty name the first node when at most one is named;
+  // kNoNode when there is none.
+  static constexpr std::size_t kNoNode = std::size_t(-1);
+  static std::size_t ChooseNode(std::string_view server, const TextMap<std::size_t>& named, std::size_t nodeCount);
+
  private:
   struct TagEntry {
     pugi::xml_node element;
@@ -37,7 +43,6 @@ class QordataXMLr3 final : public RevisionReader {
     std::vector<std::string> tagOrder;
     TextMap<TagEntry> tags;
   };
-  static constexpr std::size_t kNoNode = std::size_t(-1);
   bool index() override;
   std::size_t chooseNode(std::string_view server) const;
 

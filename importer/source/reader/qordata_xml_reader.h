@@ -48,6 +48,8 @@ class QordataXMLReader {
   QordataXMLReader(QordataXMLReader&&) noexcept;
   QordataXMLReader& operator=(QordataXMLReader&&) noexcept;
 
+  const Limits& limits() const { return limits_; }
+
   // Receives "Generic Exception ..." lines of unexpected failures (level 0); may be null.
   void setLogHandler(QorLoggerTXT* logger) { log_ = logger; }
 
