@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -32,6 +37,39 @@ TEST(NumericTextTest, ReadsTheShapesFilesAndFieldsCarry) {
   }
   double v;
   EXPECT_FALSE(parseNumericText(QStringLiteral("１２"), &v));  // full-width digits are not numbers here
+}
+
+// Plain decimals are read without the library where that is exact; every text must still give
+// the library's correctly rounded double, bit for bit.
+TEST(NumericTextTest, PlainDecimalsReadAsTheLibraryReadsThem) {
+  std::vector<std::string> texts = {
+      "1234.5677490234375", "0.100000001490116119384765625", "9007199254740992", "9007199254740993",
+      "18014398509481985.5", "0.0000000000000000000000000745058059692382812", "7450580596923828125e-27",
+      "1.5", "-0", "-0.0", "0", "12345678901234567.5", "1234567890123456789", "12345678901234567890",
+      "0.000000000000000000000000001", "4503599627370497.5", "2.2250738585072014", "-8191.99951171875",
+      "0.30000000000000004", "100000000000000000000000", "1.00000000000000011102230246251565404236316680908203125",
+  };
+  std::mt19937_64 random(12);
+  for (int i = 0; i < 20000; ++i) {
+    // Single-precision values as a log holds them, in their shortest and their full texts, and
+    // random decimals of every length.
+    const double single = static_cast<float>(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60)));
+    char text[64];
+    texts.push_back(std::string(text, std::to_chars(text, text + sizeof text, single).ptr));
+    texts.push_back(std::string(text, std::to_chars(text, text + sizeof text, single, std::chars_format::fixed, 30).ptr));
+    std::string digits = std::to_string(random() % 100000000000000000ull);
+    digits.insert(random() % digits.size() + 1, ".");
+    texts.push_back(digits);
+    texts.push_back("-" + digits);
+  }
+  for (const std::string& t : texts) {
+    double expected = 0;
+    const auto library = std::from_chars(t.data(), t.data() + t.size(), expected);
+    ASSERT_EQ(library.ptr, t.data() + t.size()) << t;
+    double read = 0;
+    ASSERT_TRUE(parseNumericText(t.data(), t.data() + t.size(), &read)) << t;
+    EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(expected)) << t;
+  }
 }
 
 TEST(NumericTextTest, WritesTheShortestTextThatReadsBack) {

@@ -91,6 +91,7 @@ class ReaderRecords {
   explicit ReaderRecords(QordataXMLReader& reader) : reader_(reader) {}
   const std::vector<std::string>& nodeIds() const { return reader_.nodeIds(); }
   const std::vector<std::string>& tagIds(std::string_view node) const { return reader_.tagIds(node); }
+  std::size_t recordsHeld() const { return 0; }  // not known before the walk
   bool recordsOf(std::string_view server, std::string_view tag, std::span<const RecordView>* out) {
     const bool found = reader_.recordsOf(server, tag, &views_);
     *out = views_;
@@ -107,6 +108,8 @@ class ScanRecords {
   explicit ScanRecords(const PlainDataFileScan& scan) : scan_(scan) {}
   const std::vector<std::string>& nodeIds() const { return scan_.nodeIds(); }
   const std::vector<std::string>& tagIds(std::string_view node) const { return scan_.tagIds(node); }
+  // Every record the file holds, each stored at most once.
+  std::size_t recordsHeld() const { return scan_.recordsHeld(); }
   bool recordsOf(std::string_view server, std::string_view tag, std::span<const PlainDataFileScan::Fields>* out) {
     return scan_.recordsOf(server, tag, out);
   }
@@ -137,6 +140,7 @@ class ParsedDataFile::Builder {
     std::size_t keys = 0;
     for (const std::string& server : servers) keys += reader_.tagIds(server).size();
     file_->runs_.reserve(emptyIsOnlyNode ? 2 * keys : keys);
+    file_->records_.reserve(reader_.recordsHeld());
     std::span<const Element> views;
     for (const std::string& server : servers) {
       if (!revision2 && reader_.recordsOf(server, std::string_view(), &views)) file_->chooseable_[server] = true;

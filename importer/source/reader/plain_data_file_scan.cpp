@@ -95,7 +95,17 @@ struct Range {
 // from the end of the element before to the d text, from there to the v text, and from there
 // to the record's end.
 struct RecordShape {
-  std::string head, middle, tail;
+  // Bytes to match, followed by kPadding more so they can be compared sixteen at a time.
+  struct Piece {
+    std::string bytes;
+    std::size_t size = 0;
+    void assign(const char* begin, const char* end) {
+      size = static_cast<std::size_t>(end - begin);
+      bytes.assign(begin, size);
+      bytes.append(kPadding, '\0');
+    }
+  };
+  Piece head, middle, tail;
   bool known = false;
 
   void learn(const char* before, Range d, Range v, const char* end) {
@@ -104,8 +114,23 @@ struct RecordShape {
     tail.assign(v.end, end);
     known = true;
   }
-  static bool matches(const char* p, const char* end, const std::string& bytes) {
-    return static_cast<std::size_t>(end - p) >= bytes.size() && std::memcmp(p, bytes.data(), bytes.size()) == 0;
+  // Whether the buffer holds the piece at p (p at most end, the buffer's NUL).
+  static bool matches(const char* p, const char* end, const Piece& piece) {
+    if (static_cast<std::size_t>(end - p) < piece.size) return false;
+#if defined(__SSE2__)
+    // Reads up to fifteen bytes past the piece: within the buffer's padding and the piece's.
+    const char* expected = piece.bytes.data();
+    std::size_t i = 0;
+    for (; i + 16 <= piece.size; i += 16) {
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(load16(p + i), load16(expected + i))) != 0xFFFF) return false;
+    }
+    if (i == piece.size) return true;
+    const unsigned wanted = (1u << (piece.size - i)) - 1;
+    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load16(p + i), load16(expected + i))));
+    return (same & wanted) == wanted;
+#else
+    return std::memcmp(p, piece.bytes.data(), piece.size) == 0;
+#endif
   }
 };
 
@@ -310,14 +335,14 @@ class PlainDataFileScan::Parser {
   bool recordOfShape() {
     const char* p = p_;
     if (!shape_.matches(p, end_, shape_.head)) return false;
-    const char* d = p + shape_.head.size();
+    const char* d = p + shape_.head.size;
     const char* dEnd = textEnd<true>(d);
     if (!shape_.matches(dEnd, end_, shape_.middle)) return false;
-    const char* v = dEnd + shape_.middle.size();
+    const char* v = dEnd + shape_.middle.size;
     const char* vEnd = textEnd<true>(v);
     if (!shape_.matches(vEnd, end_, shape_.tail)) return false;
     scan_.records_.push_back(Fields{handedOutText(d, dEnd), handedOutText(v, vEnd), std::string_view()});
-    p_ = vEnd + shape_.tail.size();
+    p_ = vEnd + shape_.tail.size;
     return true;
   }
 

@@ -41,6 +41,8 @@ class PlainDataFileScan {
   // What QordataXMLReader answers for the file scanned last (see QordataXMLReader).
   int32_t RecordCount() const { return static_cast<int32_t>(nodes_.size()); }
   const std::vector<std::string>& nodeIds() const { return nodeIds_; }
+  // The records of every tag element, read or not (a bound for what recordsOf hands out).
+  std::size_t recordsHeld() const { return records_.size(); }
   const std::vector<std::string>& tagIds(std::string_view node) const;
   // The record texts the reader hands out in RecordView's d, v and x (a revision-3 record has no
   // other field), as a range valid until the next scan() or release().

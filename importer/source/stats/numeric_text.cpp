@@ -15,11 +15,72 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// 5^k and its inverse modulo 2^64 for k = 0..27 (5^27 is the last power below 2^64): n is a
+// multiple of 5^k exactly when n * inverse (mod 2^64) is at most (2^64 - 1) / 5^k, and that
+// product is then the quotient.
+struct PowersOfFive {
+  uint64_t inverse[28]{}, maxQuotient[28]{};
+  double twoToMinus[28]{};  // 2^-k, exact
+  constexpr PowersOfFive() {
+    uint64_t p = 1;
+    for (int k = 0; k < 28; ++k) {
+      twoToMinus[k] = 1.0 / static_cast<double>(uint64_t(1) << k);
+      uint64_t x = p;  // Newton's iteration doubles the correct low bits of an odd number's inverse
+      for (int i = 0; i < 6; ++i) x *= 2 - p * x;
+      inverse[k] = x;
+      maxQuotient[k] = ~uint64_t(0) / p;
+      p *= 5;
+    }
+  }
+};
+constexpr PowersOfFive kFives;
+
+// "[-]digits[.digits]" with at most 19 significant digits, when its double can be had exactly
+// without a general conversion: m / 10^k with m and 10^k exact doubles (one rounding), or
+// m / 10^k = (m / 5^k) / 2^k with m a multiple of 5^k, as the texts of values logged in single
+// precision mostly are (their binary fraction written out in full). False leaves the text to the
+// general reading, which gives the same double for every text read here.
+bool exactPlainDecimal(const char* p, const char* end, double* out) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t m = 0;
+  int significant = 0, fraction = 0;
+  const char* intStart = p;
+  for (; p < end && isDigit(*p); ++p) {
+    m = m * 10 + static_cast<uint64_t>(*p - '0');
+    if (m != 0 && ++significant > 19) return false;
+  }
+  if (p == intStart) return false;
+  if (p < end && *p == '.') {
+    const char* fractionStart = ++p;
+    for (; p < end && isDigit(*p); ++p) {
+      m = m * 10 + static_cast<uint64_t>(*p - '0');
+      if (m != 0 && ++significant > 19) return false;
+    }
+    fraction = static_cast<int>(p - fractionStart);
+    if (fraction == 0) return false;
+  }
+  if (p != end) return false;
+  double value;
+  if (m <= (uint64_t(1) << 53) && fraction <= 22) {
+    value = static_cast<double>(m) / kExactPowersOfTen[fraction];
+  } else if (fraction <= 27 && m * kFives.inverse[fraction] <= kFives.maxQuotient[fraction] &&
+             m * kFives.inverse[fraction] <= (uint64_t(1) << 53)) {
+    value = static_cast<double>(m * kFives.inverse[fraction]) * kFives.twoToMinus[fraction];
+  } else {
+    return false;
+  }
+  *out = negative ? -value : value;
+  return true;
+}
+
 }  // namespace
 
 bool parseNumericText(const char* begin, const char* end, double* out) {
-  // Most texts are plain numbers, which the library reads and checks in one step; whatever it
-  // does not take whole (blanks, a "+", a bad shape, infinities) goes the careful way below.
+  if (exactPlainDecimal(begin, end, out)) return true;
+  // Most other texts are plain numbers too, which the library reads and checks in one step;
+  // whatever it does not take whole (blanks, a "+", a bad shape, infinities) goes the careful
+  // way below.
   if (begin < end && (isDigit(*begin) || *begin == '-' || *begin == '.')) {
     double value;
     const auto result = std::from_chars(begin, end, value, std::chars_format::general);
