@@ -120,6 +120,7 @@ const DataFileLoader::TagKey& DataFileLoader::keyOf(const QString& tag) {
   const SourceTagParts parts = SourceTagParts::Of(tag, settings_.delimiter, settings_.containsServer);
   k.tag = tag.isNull() ? QStringLiteral("") : tag;
   k.key = ParsedDataFile::Key(parts.node.toStdString(), parts.tag.toStdString());
+  k.hash = ParsedDataFile::KeyHash(k.key);
   return k;
 }
 
@@ -133,7 +134,7 @@ int64_t DataFileLoader::LoadFileValues(const DataFile& file, const QString& tag,
   const std::shared_ptr<const ParsedDataFile> parsed = files_.get(file.path, file.stamp);
   if (!parsed->readable() || parsed->recordCount() < 1) return 0;
   const TagKey& key = keyOf(tag);
-  const ParsedDataFile::Lookup found = parsed->lookup(std::string_view(key.key));
+  const ParsedDataFile::Lookup found = parsed->lookup(key.key, key.hash);
   if (!found.found) return 0;
   const std::size_t n = std::max<std::size_t>(static_cast<std::size_t>(settings_.pointsPerFile), found.count);
   // Revision 2 stamps are UTC and read as local time with the machine's offset of this moment.

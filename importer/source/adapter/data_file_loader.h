@@ -80,6 +80,7 @@ class DataFileLoader {
   struct TagKey {
     QString tag;
     std::string key;  // ParsedDataFile::Key of node and tag identifier
+    std::size_t hash = 0;  // ParsedDataFile::KeyHash of key
   };
   const TagKey& keyOf(const QString& tag);
 

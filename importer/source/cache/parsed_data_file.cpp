@@ -155,8 +155,8 @@ class ParsedDataFile::Builder {
     if (emptyIsOnlyNode) {
       const std::string& only = servers.front();
       std::vector<std::pair<std::string, Run>> aliases;
-      for (const auto& [key, run] : file_->runs_) aliases.emplace_back(key.substr(only.size()), run);
-      for (auto& [key, run] : aliases) file_->runs_.try_emplace(std::move(key), run);
+      file_->runs_.forEach([&](std::string_view key, const Run& run) { aliases.emplace_back(key.substr(only.size()), run); });
+      for (const auto& [key, run] : aliases) file_->runs_.try_emplace(key, run);
       file_->chooseable_[std::string()] = true;
     }
     file_->records_.shrink_to_fit();
@@ -234,9 +234,7 @@ std::shared_ptr<const ParsedDataFile> ParsedDataFile::parse(QordataXMLReader& re
     file->memoryBytes_ = sizeof(ParsedDataFile) + static_cast<std::size_t>(file->error_.size()) * 2;
     return file;
   }
-  std::size_t keys = 0;
-  for (const auto& entry : file->runs_) keys += entry.first.size() + 64;
-  file->memoryBytes_ = sizeof(ParsedDataFile) + file->records_.capacity() * sizeof(Record) + keys +
+  file->memoryBytes_ = sizeof(ParsedDataFile) + file->records_.capacity() * sizeof(Record) + file->runs_.memoryBytes() +
                        (file->chooseable_.size() + file->fileTags_.size()) * 64;
   return file;
 }
@@ -249,15 +247,16 @@ std::string ParsedDataFile::Key(std::string_view server, std::string_view tag) {
   return key;
 }
 
-ParsedDataFile::Lookup ParsedDataFile::lookup(std::string_view key) const {
+ParsedDataFile::Lookup ParsedDataFile::lookup(std::string_view key) const { return lookup(key, KeyHash(key)); }
+
+ParsedDataFile::Lookup ParsedDataFile::lookup(std::string_view key, std::size_t hash) const {
   Lookup result;
   if (!readable_) return result;
-  const auto run = runs_.find(key);
-  if (run != runs_.end()) {
-    result.found = run->second.found;
-    if (result.found && run->second.count > 0) {
-      result.records = records_.data() + run->second.begin;
-      result.count = run->second.count;
+  if (const Run* run = runs_.find(key, hash)) {
+    result.found = run->found;
+    if (result.found && run->count > 0) {
+      result.records = records_.data() + run->begin;
+      result.count = run->count;
     }
     return result;
   }

@@ -54,9 +54,12 @@ class ParsedDataFile {
   int32_t revision() const { return revision_; }
   int32_t recordCount() const { return recordCount_; }
   Lookup lookup(std::string_view server, std::string_view tag) const { return lookup(Key(server, tag)); }
-  // The same with the key of server and tag made once by Key(), for callers asking many files.
+  // The same with the key of server and tag made once by Key(), and its hash by KeyHash(), for
+  // callers asking many files.
   static std::string Key(std::string_view server, std::string_view tag);
+  static std::size_t KeyHash(std::string_view key) { return FlatTextMap<Run>::HashOf(key); }
   Lookup lookup(std::string_view key) const;
+  Lookup lookup(std::string_view key, std::size_t hash) const;
 
   // Memory held, for the cache's bound.
   std::size_t memoryBytes() const { return memoryBytes_; }
@@ -80,7 +83,7 @@ class ParsedDataFile {
   int32_t revision_ = 0;
   int32_t recordCount_ = 0;
   std::vector<Record> records_;
-  TextMap<Run> runs_;              // Key(server, tag) -> records
+  FlatTextMap<Run> runs_;          // Key(server, tag) -> records
   TextMap<bool> chooseable_;       // revision 3: servers that name a node (the empty one included when it does)
   TextMap<bool> fileTags_;         // revision 2: every tag of the file
   std::size_t memoryBytes_ = 0;
