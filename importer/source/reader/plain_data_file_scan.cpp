@@ -21,7 +21,7 @@
 namespace qor {
 namespace {
 
-// A buffer beyond this size is given back once its file is read, not kept for the next one.
+// Buffers beyond this size are given back once their file is read, not kept for the next one.
 constexpr std::size_t kKeptBufferBytes = std::size_t(16) << 20;
 
 // The buffer ends in NUL and then this many more, so sixteen bytes can be read at any position
@@ -424,6 +424,7 @@ void PlainDataFileScan::release() {
     buffer_.reset();
     capacity_ = 0;
   }
+  if (records_.capacity() * sizeof(Fields) > kKeptBufferBytes) std::vector<Fields>().swap(records_);
 }
 
 bool PlainDataFileScan::scan(const QString& path, qint64 maxFileBytes) {
