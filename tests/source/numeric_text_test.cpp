@@ -53,10 +53,12 @@ TEST(NumericTextTest, PlainDecimalsReadAsTheLibraryReadsThem) {
   for (int i = 0; i < 20000; ++i) {
     // Single-precision values as a log holds them, in their shortest and their full texts, and
     // random decimals of every length.
-    const double single = static_cast<float>(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60)));
+    const int exponent = -static_cast<int>(random() % 60);
+    const double single = static_cast<float>(std::ldexp(static_cast<double>(random() >> 11), exponent));
     char text[64];
     texts.push_back(std::string(text, std::to_chars(text, text + sizeof text, single).ptr));
-    texts.push_back(std::string(text, std::to_chars(text, text + sizeof text, single, std::chars_format::fixed, 30).ptr));
+    const auto full = std::to_chars(text, text + sizeof text, single, std::chars_format::fixed, 30);
+    texts.push_back(std::string(text, full.ptr));
     std::string digits = std::to_string(random() % 100000000000000000ull);
     digits.insert(random() % digits.size() + 1, ".");
     texts.push_back(digits);

@@ -14,8 +14,9 @@ namespace {
 
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
-QByteArray fileWith(const QByteArray& data, const QByteArray& spec = "revision=\"3\" collector=\"52904\" context=\"raw\" "
-                                                                        "encrypted=\"False\" compressed=\"False\"") {
+QByteArray fileWith(const QByteArray& data, const QByteArray& spec =
+                                                "revision=\"3\" collector=\"52904\" context=\"raw\" "
+                                                "encrypted=\"False\" compressed=\"False\"") {
   return "<?xml version=\"1.0\"?>\n<qordataxml>\n  <spec " + spec + ">x</spec>\n  <data>" + data +
          "</data>\n  <trace><r><a>m52904</a></r></trace>\n</qordataxml>\n";
 }
@@ -23,7 +24,9 @@ QByteArray fileWith(const QByteArray& data, const QByteArray& spec = "revision=\
 QByteArray node(const QByteArray& id, const QByteArray& tags) {
   return "<s><s_id>" + id + "</s_id><s_d>Node</s_d>" + tags + "</s>";
 }
-QByteArray tag(const QByteArray& id, const QByteArray& records) { return "<t><t_id>" + id + "</t_id><t_d/>" + records + "</t>"; }
+QByteArray tag(const QByteArray& id, const QByteArray& records) {
+  return "<t><t_id>" + id + "</t_id><t_d/>" + records + "</t>";
+}
 QByteArray rec(const QByteArray& d, const QByteArray& v) { return "<r><d>" + d + "</d><v>" + v + "</v><x /></r>"; }
 
 const QByteArray kD0 = "2026-12-09T14:00:00Z";
@@ -77,7 +80,8 @@ TEST_F(PlainDataFileScanTest, ReadsWriterFilesAsTheReaderDoes) {
   PlainDataFileScan scan;
   const QString path = writeFile(
       h, {{"AREA1",
-           {{"FLOW", {{h, 1.5}, {h.addMinutes(1), QVariant()}, {h.addMinutes(2), QString("bad")}, {h.addMinutes(3), -2e-7}}},
+           {{"FLOW",
+             {{h, 1.5}, {h.addMinutes(1), QVariant()}, {h.addMinutes(2), QString("bad")}, {h.addMinutes(3), -2e-7}}},
             {"LEVEL", test::minutesOf(h, [](int m) { return m * 0.25; })},
             {"EMPTY", {}}}},
           {"AREA2", {{"FLOW", {{h, 7.0}}}, {QString::fromUtf8("TEMP_\u00b0C"), {{h, 21.0}}}}}});
@@ -99,7 +103,9 @@ TEST_F(PlainDataFileScanTest, ReadsOnlyWhatItFullyRecognises) {
       {"no declaration", fileWith(plain).mid(22), true},
       {"byte order mark and encoding",
        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + fileWith(plain).mid(21), true},
-      {"line ends and tabs", fileWith("\r\n\t" + node("AREA1", "\r\n\t\t" + tag("FLOW", "\r\n\t\t\t" + rec(kD0, "1") + "\r\n")) + "\r\n"), true},
+      {"line ends and tabs",
+       fileWith("\r\n\t" + node("AREA1", "\r\n\t\t" + tag("FLOW", "\r\n\t\t\t" + rec(kD0, "1") + "\r\n")) + "\r\n"),
+       true},
       {"short forms", fileWith(node("A", tag("F", "<r><d>" + kD0 + "</d><v/><x/></r><r><d></d><v /></r>"))), true},
       {"fields in another order and repeated",
        fileWith(node("A", tag("F", "<r><v>5</v><x>note</x><d>" + kD0 + "</d><d>" + kD1 + "</d><v>6</v></r>"))), true},
@@ -112,17 +118,23 @@ TEST_F(PlainDataFileScanTest, ReadsOnlyWhatItFullyRecognises) {
        true},
       {"identifiers after the records",
        fileWith("<s><t>" + rec(kD0, "1") + "<t_id>F</t_id><t_id>G</t_id></t><s_id>A</s_id><s_id>B</s_id></s>"), true},
-      {"descriptions with entities", fileWith("<s><s_id>A</s_id><s_d>P&amp;ID &lt;1&gt;</s_d>" + tag("F", rec(kD0, "1")) + "</s>"), true},
-      {"texts that are no numbers or dates", fileWith(node("A", tag("F", rec("yesterday", "bad") + rec(kD0, "1e400")))), true},
+      {"descriptions with entities",
+       fileWith("<s><s_id>A</s_id><s_d>P&amp;ID &lt;1&gt;</s_d>" + tag("F", rec(kD0, "1")) + "</s>"), true},
+      {"texts that are no numbers or dates", fileWith(node("A", tag("F", rec("yesterday", "bad") + rec(kD0, "1e400")))),
+       true},
       {"empty data", fileWith(""), true},
       {"empty data element", fileWith("").replace("<data></data>", "<data />"), true},
-      {"another layout of the header", fileWith(plain, "compressed='false' encrypted=\"FALSE\" context=\"Summary\" revision=\"3.0\""), true},
+      {"another layout of the header",
+       fileWith(plain, "compressed='false' encrypted=\"FALSE\" context=\"Summary\" revision=\"3.0\""), true},
 
-      {"revision 2", fileWith("<r><s>A</s><t>F</t><d>" + kD0 + "</d><v>1</v><q/><u/><c/><a/><x/></r>",
-                              "revision=\"2\" collector=\"52904\" context=\"raw\" encrypted=\"False\" compressed=\"False\""),
+      {"revision 2",
+       fileWith("<r><s>A</s><t>F</t><d>" + kD0 + "</d><v>1</v><q/><u/><c/><a/><x/></r>",
+                "revision=\"2\" collector=\"52904\" context=\"raw\" encrypted=\"False\" compressed=\"False\""),
        false},
-      {"compressed flag", fileWith(plain, "revision=\"3\" context=\"raw\" encrypted=\"False\" compressed=\"True\""), false},
-      {"unsupported revision", fileWith(plain, "revision=\"4\" context=\"raw\" encrypted=\"False\" compressed=\"False\""), false},
+      {"compressed flag", fileWith(plain, "revision=\"3\" context=\"raw\" encrypted=\"False\" compressed=\"True\""),
+       false},
+      {"unsupported revision",
+       fileWith(plain, "revision=\"4\" context=\"raw\" encrypted=\"False\" compressed=\"False\""), false},
       {"no context", fileWith(plain, "revision=\"3\" encrypted=\"False\" compressed=\"False\""), false},
       {"comment between records", fileWith(node("A", tag("F", rec(kD0, "1") + "<!-- x -->" + rec(kD1, "2")))), false},
       {"CDATA value", fileWith(node("A", tag("F", rec(kD0, "<![CDATA[1]]>")))), false},
@@ -130,13 +142,19 @@ TEST_F(PlainDataFileScanTest, ReadsOnlyWhatItFullyRecognises) {
       {"escaped tag name", fileWith(node("A", tag("F&amp;amp;G", rec(kD0, "1")))), false},
       {"character reference in a value", fileWith(node("A", tag("F", rec(kD0, "&#49;")))), false},
       {"repeated node", fileWith(node("A", tag("F", rec(kD0, "1"))) + node("A", tag("G", rec(kD0, "2")))), false},
-      {"latin-1 declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + fileWith(node("A", tag("T\xB0", rec(kD0, "1")))).mid(21), false},
+      {"latin-1 declaration",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + fileWith(node("A", tag("T\xB0", rec(kD0, "1")))).mid(21),
+       false},
       {"attribute on a record", fileWith(node("A", tag("F", "<r a=\"1\"><d>" + kD0 + "</d></r>"))), false},
       {"unknown field", fileWith(node("A", tag("F", "<r><d>" + kD0 + "</d><q>1</q></r>"))), false},
       {"empty record element", fileWith(node("A", tag("F", "<r/>"))), false},
       {"text between elements", fileWith(node("A", tag("F", "junk" + rec(kD0, "1")))), false},
       {"document type", "<!DOCTYPE qordataxml>" + fileWith(plain), false},
-      {"zero byte", fileWith(node("A", tag("F", rec(kD0, QByteArray("1\0" "2", 3))))), false},
+      {"zero byte",
+       fileWith(node("A", tag("F", rec(kD0, QByteArray("1\0"
+                                                       "2",
+                                                       3))))),
+       false},
       {"truncated", fileWith(plain).left(200), false},
       {"no trace", fileWith(plain).replace("<trace><r><a>m52904</a></r></trace>", ""), false},
       {"second root element", fileWith(plain) + "<qordataxml/>", false},
@@ -149,9 +167,11 @@ TEST_F(PlainDataFileScanTest, ReadsOnlyWhatItFullyRecognises) {
     EXPECT_EQ(scanAgreesWithReader(scan, path), c.scanned);
   }
   // UTF-16 and the packed forms the writer gives.
-  const QString utf16 = writeRaw(QStringLiteral("utf16.xml"), QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(
-                                                                  QString::fromUtf8(fileWith(plain).mid(22)).utf16()),
-                                                                  fileWith(plain).mid(22).size() * 2));
+  const QString utf16 =
+      writeRaw(QStringLiteral("utf16.xml"),
+               QByteArray("\xFF\xFE", 2) +
+                   QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(fileWith(plain).mid(22)).utf16()),
+                              fileWith(plain).mid(22).size() * 2));
   EXPECT_FALSE(scanAgreesWithReader(scan, utf16));
   const DateTime h = DateTime::of(2026, 12, 9, 14);
   const test::FileContent content = {{"AREA1", {{"FLOW", {{h, 1.0}}}}}};
@@ -166,8 +186,9 @@ TEST_F(PlainDataFileScanTest, ReadsOnlyWhatItFullyRecognises) {
 // gives exactly the reader's answers; it never reads a file the reader refuses.
 TEST_F(PlainDataFileScanTest, DamagedFilesAreRefusedOrReadAsTheReaderReadsThem) {
   const DateTime h = DateTime::of(2026, 12, 9, 14);
-  QFile written(writeFile(h, {{"AREA1", {{"FLOW", {{h, 1.5}, {h.addMinutes(1), 2.5}, {h.addMinutes(2), QVariant()}}},
-                                         {"LEVEL", {{h, 3.0}, {h.addMinutes(1), 4.0}}}}},
+  QFile written(writeFile(h, {{"AREA1",
+                               {{"FLOW", {{h, 1.5}, {h.addMinutes(1), 2.5}, {h.addMinutes(2), QVariant()}}},
+                                {"LEVEL", {{h, 3.0}, {h.addMinutes(1), 4.0}}}}},
                               {"AREA2", {{"FLOW", {{h, 7.0}, {h.addMinutes(1), 8.0}}}}}}));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QByteArray original = written.readAll();
@@ -184,10 +205,18 @@ TEST_F(PlainDataFileScanTest, DamagedFilesAreRefusedOrReadAsTheReaderReadsThem) 
       const auto at = static_cast<qsizetype>(random() % static_cast<unsigned>(text.size()));
       const char c = alphabet[static_cast<qsizetype>(random() % static_cast<unsigned>(alphabet.size()))];
       switch (random() % 4) {
-        case 0: text[at] = c; break;
-        case 1: text.insert(at, c); break;
-        case 2: text.remove(at, 1 + static_cast<qsizetype>(random() % 8)); break;
-        default: text.insert(at, text.mid(static_cast<qsizetype>(random() % static_cast<unsigned>(text.size())), 1 + static_cast<qsizetype>(random() % 24)));
+        case 0:
+          text[at] = c;
+          break;
+        case 1:
+          text.insert(at, c);
+          break;
+        case 2:
+          text.remove(at, 1 + static_cast<qsizetype>(random() % 8));
+          break;
+        default:
+          text.insert(at, text.mid(static_cast<qsizetype>(random() % static_cast<unsigned>(text.size())),
+                                   1 + static_cast<qsizetype>(random() % 24)));
       }
     }
     SCOPED_TRACE("copy " + std::to_string(i));
@@ -204,8 +233,9 @@ TEST_F(PlainDataFileScanTest, DamagedFilesAreRefusedOrReadAsTheReaderReadsThem) 
 
 TEST_F(PlainDataFileScanTest, ParsedFilesAreTheSameWhicheverWayTheFileIsRead) {
   const DateTime h = DateTime::of(2026, 12, 9, 14);
-  const QString path = writeFile(h, {{"AREA1", {{"FLOW", test::minutesOf(h, [](int m) { return m * 1.5; })},
-                                                {"LEVEL", {{h, QVariant()}, {h.addMinutes(1), QString("bad")}}}}},
+  const QString path = writeFile(h, {{"AREA1",
+                                      {{"FLOW", test::minutesOf(h, [](int m) { return m * 1.5; })},
+                                       {"LEVEL", {{h, QVariant()}, {h.addMinutes(1), QString("bad")}}}}},
                                      {"AREA2", {{"FLOW", {{h, 7.0}}}}}});
   PlainDataFileScan scan;
   QordataXMLReader first(test::kDataFileKey), second(test::kDataFileKey);
@@ -222,12 +252,15 @@ TEST_F(PlainDataFileScanTest, ParsedFilesAreTheSameWhicheverWayTheFileIsRead) {
       ASSERT_EQ(a.count, b.count);
       for (std::size_t i = 0; i < a.count; ++i) {
         EXPECT_EQ(a.records[i].time, b.records[i].time);
-        EXPECT_TRUE(a.records[i].value == b.records[i].value || (std::isnan(a.records[i].value) && std::isnan(b.records[i].value)));
+        EXPECT_TRUE(a.records[i].value == b.records[i].value ||
+                    (std::isnan(a.records[i].value) && std::isnan(b.records[i].value)));
       }
     }
   }
   // A file the scan leaves to the reader keeps the reader's error.
-  const QString broken = writeRaw(QStringLiteral("broken.xml"), fileWith("", "revision=\"1\" context=\"raw\" encrypted=\"False\" compressed=\"False\""));
+  const QString broken =
+      writeRaw(QStringLiteral("broken.xml"),
+               fileWith("", "revision=\"1\" context=\"raw\" encrypted=\"False\" compressed=\"False\""));
   const auto unreadable = ParsedDataFile::parse(first, broken, &scan);
   EXPECT_FALSE(unreadable->readable());
   EXPECT_EQ(unreadable->error(), QStringLiteral("This version does not support reading of qordataxml revision 1"));

@@ -130,11 +130,10 @@ class ParsedDataFile::Builder {
       : reader_(reader), file_(file), revision2_(file->revision_ == datafile::kRevision2) {}
 
   void build() {
-    const bool revision2 = revision2_;
     std::vector<std::string> servers = reader_.nodeIds();
     // A revision-3 file with one node, named: the empty server name chooses that same node, so
     // its answers are those of the node's name and need no second walk.
-    const bool emptyIsOnlyNode = !revision2 && servers.size() == 1 && file_->recordCount_ == 1;
+    const bool emptyIsOnlyNode = !revision2_ && servers.size() == 1 && file_->recordCount_ == 1;
     if (!emptyIsOnlyNode) servers.emplace_back();
     dedupe_ = !emptyIsOnlyNode;
     std::size_t keys = 0;
@@ -143,19 +142,20 @@ class ParsedDataFile::Builder {
     file_->records_.reserve(reader_.recordsHeld());
     std::span<const Element> views;
     for (const std::string& server : servers) {
-      if (!revision2 && reader_.recordsOf(server, std::string_view(), &views)) file_->chooseable_[server] = true;
+      if (!revision2_ && reader_.recordsOf(server, std::string_view(), &views)) file_->chooseable_[server] = true;
       for (const std::string& tag : reader_.tagIds(server)) {
         Run run;
         run.found = reader_.recordsOf(server, tag, &views);
         if (run.found) run = store(views);
         file_->runs_.try_emplace(Key(server, tag), run);
-        if (revision2 && server.empty()) file_->fileTags_.try_emplace(tag, true);
+        if (revision2_ && server.empty()) file_->fileTags_.try_emplace(tag, true);
       }
     }
     if (emptyIsOnlyNode) {
       const std::string& only = servers.front();
       std::vector<std::pair<std::string, Run>> aliases;
-      file_->runs_.forEach([&](std::string_view key, const Run& run) { aliases.emplace_back(key.substr(only.size()), run); });
+      file_->runs_.forEach(
+          [&](std::string_view key, const Run& run) { aliases.emplace_back(key.substr(only.size()), run); });
       for (const auto& [key, run] : aliases) file_->runs_.try_emplace(key, run);
       file_->chooseable_[std::string()] = true;
     }
@@ -163,10 +163,11 @@ class ParsedDataFile::Builder {
   }
 
  private:
-  // Records are the same when their time texts are the same piece of the document: the text of
-  // one d belongs to one record.
   Record convertOne(const RecordView& view) { return convert(view, revision2_, stamps_); }
   Record convertOne(const PlainDataFileScan::Fields& fields) { return convert(fields.d, fields.v, stamps_); }
+
+  // Records are the same when their time texts are the same piece of the document: the text of
+  // one d belongs to one record.
 
   Run store(std::span<const Element> views) {
     Run run;

@@ -1,13 +1,14 @@
 #include "importer/source/reader/plain_data_file_scan.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <pugixml.hpp>
-#include <sys/stat.h>
-#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -478,7 +479,8 @@ bool PlainDataFileScan::recordsOf(std::string_view server, std::string_view tag,
   const std::size_t node = chooseNode(server);
   if (node == QordataXMLr3::kNoNode) return false;
   const auto it = nodes_[node].tags.find(tag);
-  if (it != nodes_[node].tags.end()) *out = std::span<const Fields>(records_).subspan(it->second.begin, it->second.count);
+  if (it != nodes_[node].tags.end())
+    *out = std::span<const Fields>(records_).subspan(it->second.begin, it->second.count);
   return true;
 }
 
