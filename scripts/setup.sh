@@ -9,7 +9,7 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql
   libpugixml-dev zlib1g-dev libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql postgresql-client sqlite3 tzdata
+  postgresql postgresql-client sqlite3 tzdata ccache
 )
 
 missing=()
