@@ -39,12 +39,11 @@ void QorTimer::setInterval(int32_t milliseconds) {
 }
 
 void QorTimer::onTick() {
-  // The object may be gone once Timer() returns (a handler may drop it): the lines use copies.
+  // A handler may rename the timer; the two lines name the same one.
   const QString id = id_;
-  QorLoggerTXT* log = log_;
-  if (log) log->WriteLog(id + QStringLiteral(" callback entered."), 2);
+  if (log_) log_->WriteLog(id + QStringLiteral(" callback entered."), 2);
   RaiseTimer();
-  if (log) log->WriteLog(id + QStringLiteral(" callback exited."), 2);
+  if (log_) log_->WriteLog(id + QStringLiteral(" callback exited."), 2);
 }
 
 }  // namespace qor

@@ -6,7 +6,8 @@
 // Each tick writes id + " callback entered." and id + " callback exited." around Timer() at
 // level 2 when a logger is given; the id names the timer in those lines (a fresh Qorguid at
 // creation). An owner may be set: when the owner goes away the timer stops ticking, as a window's
-// timers end with the window. Destroying the timer stops it.
+// timers end with the window. Destroying the timer stops it; a handler of Timer() that wants
+// to drop its own timer uses deleteLater().
 #include <QObject>
 #include <QPointer>
 #include <QString>

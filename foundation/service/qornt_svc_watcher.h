@@ -68,8 +68,8 @@ class QorntSvcWatcher : public QObject {
   const QString& statusCaption() const { return label_.caption; }
   std::optional<uint32_t> statusColour() const { return label_.colour; }
   const QString& logText() const { return logText_; }
-  const QorTimer& statusTimer() const { return *statusTimer_; }
-  const QorTimer& logTimer() const { return *logTimer_; }
+  QorTimer& statusTimer() { return *statusTimer_; }
+  QorTimer& logTimer() { return *logTimer_; }
   QString handleFilePath() const;
 
   // The label a status text gives, from the label as it is.
