@@ -115,6 +115,17 @@ TEST(SystemctlProcessTest, SlowSystemctlIsCutOffAtTheTimeout) {
   EXPECT_TRUE(stop.reason.contains(QStringLiteral("no answer within 300 ms"))) << stop.reason.toStdString();
 }
 
+// ssh behind --host may leave a background master holding systemctl's output open.
+TEST(SystemctlProcessTest, ChildLeftBehindDoesNotHoldTheAnswer) {
+  FakeSystemctl systemctl;
+  systemctl.write(QStringLiteral("sleep 5 &\nprintf 'LoadState=loaded\\nActiveState=active\\n'\nexit 0"));
+  SystemdServiceControl control(systemctl.path(), 2000);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(QorntSvcCM(control).ServiceStatus(QString(), QStringLiteral("m52904")), QorntSvcCM::kRunning);
+  EXPECT_LT(clock.elapsed(), 10000);
+}
+
 struct CommandCase {
   ServiceCommand command;
   QStringList verb;
