@@ -61,6 +61,8 @@ struct InitCase {
   QString error;
 };
 
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
+
 class InitServiceControlTest : public ::testing::TestWithParam<InitCase> {};
 
 TEST_P(InitServiceControlTest, TellsWhyItCannotWatch) {

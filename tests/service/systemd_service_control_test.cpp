@@ -131,6 +131,8 @@ struct CommandCase {
   QStringList verb;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << serviceCommandName(c.command).toStdString(); }
+
 class SystemctlCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(SystemctlCommandTest, QueuesTheRequestWithoutWaitingOrAskingForAPassword) {
