@@ -58,9 +58,12 @@ TEST_P(ValueTablesTest, ConnectToNamesTheTableProcedures) {
   EXPECT_EQ(dd.SeekProcedure(), "SEEKFDDH");
   EXPECT_EQ(dd.WriteProcedure(), "WRITEDDH");
   EXPECT_EQ(dd.MinutesPerInterval(), 60);
-  ASSERT_TRUE(dd.ConnectTo(*connection_, 7));
-  EXPECT_EQ(dd.SeekProcedure(), "SEEKFDDH");
-  EXPECT_EQ(dd.MinutesPerInterval(), 206);
+  // A count without a table of its own binds to none, not to the hourly one.
+  EXPECT_FALSE(dd.ConnectTo(*connection_, 7));
+  EXPECT_EQ(dd.SeekProcedure(), "SEEKFDD");
+  EXPECT_EQ(dd.MinutesPerInterval(), 0);
+  EXPECT_TRUE(dd.lastError().description.contains("No host table holds values of 7 intervals a day"))
+      << dd.lastError().text().toStdString();
 }
 
 TEST_P(ValueTablesTest, SecondResolutionIsRefusedAndNothingIsWritten) {
