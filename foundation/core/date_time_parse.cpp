@@ -33,8 +33,9 @@ std::optional<DateTime> parseSqlShape(const QString& t) {
 
 // 1..12 for an English month name or its abbreviation ("Mar", "March", "Sept"), else 0.
 int monthOfName(const QString& name) {
-  static const std::array<const char*, 12> kNames = {"january", "february", "march",     "april",   "may",      "june",
-                                                     "july",    "august",   "september", "october", "november", "december"};
+  static const std::array<const char*, 12> kNames = {"january", "february", "march",    "april",
+                                                     "may",     "june",     "july",     "august",
+                                                     "september", "october", "november", "december"};
   const QString n = name.toLower();
   for (int i = 0; i < 12; ++i) {
     const QString full = QString::fromLatin1(kNames[static_cast<size_t>(i)]);

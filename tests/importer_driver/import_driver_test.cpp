@@ -223,7 +223,7 @@ TEST(ImportDriver, TypeCodeInNoSetIsSkippedAndCountedAsFailingValidation) {
 }
 
 // One facility whose lock date is unknown is skipped with the reason; the others are imported
-// and only theirs last run dates move.
+// and only their last run dates move.
 TEST(ImportDriver, FacilityWithUnknownLockDateIsSkippedAndTheOthersImported) {
   DriverWorld w;
   CommonTypeVarRec second = HourlyRecord(2);

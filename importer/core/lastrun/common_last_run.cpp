@@ -97,8 +97,8 @@ std::optional<DateTime> CommonLastRun::ReadFacilityLockDate(const QString& facil
     const std::optional<DateTime> value = DateOf(q.value(0));
     if (!value) {
       *problem = QStringLiteral("its Lock Date '") + TextOf(q.value(0)) + QStringLiteral("' is not a date");
-      context_.Log(QStringLiteral("ERROR: The lock date of facility ") + facilityId + QStringLiteral(" is not a date: '") +
-                       TextOf(q.value(0)) + QStringLiteral("'"),
+      context_.Log(QStringLiteral("ERROR: The lock date of facility ") + facilityId +
+                       QStringLiteral(" is not a date: '") + TextOf(q.value(0)) + QStringLiteral("'"),
                    0);
       return std::nullopt;
     }
