@@ -119,6 +119,13 @@ std::optional<DateTime> DateOf(const QVariant& value) {
   }
 }
 
+QString UnreadableDateText(const QVariant& value) {
+  if (value.isNull() || !value.isValid() || DateOf(value)) return QString();
+  const QString text = value.toString();
+  if (text.trimmed().isEmpty()) return QString();
+  return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
 QString TextOf(const QVariant& value) {
   if (value.isNull() || !value.isValid()) return QString();
   return value.toString();

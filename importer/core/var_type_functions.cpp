@@ -128,4 +128,12 @@ DateTime VarSlotStartOffset(const DateTime& date, const QString& code, double of
 
 bool IsWellFormedVarType(const QString& code) { return code.size() == 1; }
 
+bool IsKnownVarType(const QString& code) {
+  if (!IsWellFormedVarType(code)) return false;
+  for (const VarResolutionClass& c : kClasses) {
+    if (InSet(code, c.setString)) return true;
+  }
+  return false;
+}
+
 }  // namespace qor

@@ -169,6 +169,7 @@ void ZintraGatherReader::ExpandVaridToRecord(CommonTypeVar& table, const QString
     context_.Log(errorLine, 0);
     return;
   }
+  for (const QString& warning : record->dateWarnings()) context_.Log(warning, 0);
   table.AddRecord(facilityId, variableId, *record);
 }
 
