@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "importer/core/value_conversions.h"
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 
 namespace qor {
 namespace {
