@@ -4,7 +4,7 @@
 
 #include "foundation/core/qor_error.h"
 
-#include "importer/core/config_flags.h"
+#include "common/config_flags.h"
 #include "importer/core/importer_config_keys.h"
 
 namespace qor {

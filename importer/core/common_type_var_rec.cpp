@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 #include "common/var_type_functions.h"
 
 namespace qor {

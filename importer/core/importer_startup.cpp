@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "importer/core/config_flags.h"
+#include "common/config_flags.h"
 #include "importer/core/importer_config_keys.h"
 #include "importer/core/importer_identity.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 namespace {

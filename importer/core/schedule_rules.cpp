@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "importer/core/importer_config_keys.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 namespace {

@@ -1,7 +1,7 @@
 #include "importer/core/importer_config_keys.h"
 
 #include "importer/core/collector_config_keys.h"
-#include "importer/core/config_flags.h"
+#include "common/config_flags.h"
 #include "tests/importer_core/core_fixture.h"
 
 namespace qor {

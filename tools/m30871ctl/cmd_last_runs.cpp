@@ -2,7 +2,7 @@
 #include "foundation/core/qor_error.h"
 #include "importer/core/importer_config_keys.h"
 #include "importer/core/lastrun/common_last_run_read_write.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 #include "tools/m30871ctl/ctl_commands.h"
 #include "tools/m30871ctl/ctl_program.h"
 #include "tools/m30871ctl/host_session.h"

@@ -3,7 +3,7 @@
 #include "foundation/config/qor_configuration.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
 #include "importer/core/common_var_gatherer.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 

@@ -1,16 +1,9 @@
 #include "importer/core/driver/import_settings.h"
 
 #include "foundation/config/qor_configuration.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
-
-bool ConvertsToTrue(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
-  const std::optional<double> number = NumberOfText(t);
-  return number.has_value() && *number != 0.0;
-}
 
 namespace {
 

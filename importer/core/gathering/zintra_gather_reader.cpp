@@ -10,7 +10,7 @@
 #include "importer/core/common_var_gatherer.h"
 #include "importer/core/gatherer_rules.h"
 #include "importer/core/importer_config_keys.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 namespace {
