@@ -2,6 +2,7 @@
 
 #include "foundation/config/qor_configuration.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
+#include "common/program_identity.h"
 #include "importer/core/common_var_gatherer.h"
 #include "common/value_conversions.h"
 
@@ -198,7 +199,7 @@ void ImportFront::CheckCollectorVersion() {
 
 void ImportFront::ValidateCollectorVersion(const QString& version) {
   const QString given = version.trimmed();
-  const QString program = QString::fromLatin1(kProgramVersion);
+  const QString program = ImporterIdentity::VersionText();
   if (given.isEmpty() || given == program) return;
   const QString t = QStringLiteral("The collector that you selected links to a different version (") + given +
                     QStringLiteral(")  of the interface than the inteface that is current running (") + program +

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "common/program_identity.h"
 #include "foundation/config/qor_configuration.h"
 #include "foundation/core/qor_error.h"
 #include "foundation/db/connection.h"
@@ -35,7 +36,7 @@ QString ConnectionManager::BuildConnectionString(const QString& user) const {
   const QString head = QStringLiteral("Provider=") + provider_ + u';' + psi + u';' + QStringLiteral("Data Source=") +
                        dataSource_ + u';';
   const QString tail = QStringLiteral("Password=") + password_ + u';' + QStringLiteral("OLE DB Services =-2") + u';' +
-                       QStringLiteral("Application Name=") + QLatin1String(kProductName) + u';' + customization_;
+                       QStringLiteral("Application Name=") + QLatin1String(ImporterIdentity::kProductNumber) + u';' + customization_;
   switch (databaseType_) {
     case kOracle: return head + QStringLiteral("User ID=") + u + u';' + tail;
     case kSqlServer: return head + QStringLiteral("Initial Catalog=") + u + u';' + QStringLiteral("User ID=QORDBA;") + tail;
