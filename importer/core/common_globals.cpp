@@ -5,7 +5,7 @@
 #include "foundation/core/qor_error.h"
 
 #include "common/config_flags.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 
 namespace qor {
 

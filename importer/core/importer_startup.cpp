@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "common/config_flags.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "common/program_identity.h"
 #include "common/value_conversions.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "common/value_conversions.h"
 
 namespace qor {

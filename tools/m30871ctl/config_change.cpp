@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "common/config_flags.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "tools/m30871ctl/ctl_program.h"
 
 namespace qor::ctl {

@@ -7,7 +7,7 @@
 #include "foundation/db/sql_values.h"
 #include "foundation/host/net_info.h"
 #include "common/config_flags.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "common/value_conversions.h"
 
 namespace qor {

@@ -12,10 +12,10 @@
 namespace qor {
 namespace {
 
-constexpr const char* kEnabled = "SOURCE\\CACHE\\ENABLED";
-constexpr const char* kLimitByDatapoints = "SOURCE\\CACHE\\LIMIT_BY_DATAPOINTS";
-constexpr const char* kLimitByDays = "SOURCE\\CACHE\\LIMIT_BY_DAYS";
-constexpr const char* kLimitByBytes = "SOURCE\\CACHE\\LIMIT_BY_BYTES";
+constexpr const char* kEnabled = ImporterKeys::kCacheEnabled;
+constexpr const char* kLimitByDatapoints = ImporterKeys::kCacheLimitByDatapoints;
+constexpr const char* kLimitByDays = ImporterKeys::kCacheLimitByDays;
+constexpr const char* kLimitByBytes = ImporterKeys::kCacheLimitByBytes;
 
 QString key(const char* k) { return QString::fromLatin1(k); }
 QString flag(bool on) { return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
