@@ -11,7 +11,7 @@
 #include "importer/core/round_to_decimals.h"
 #include "common/value_conversions.h"
 #include "common/var_type_functions.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 

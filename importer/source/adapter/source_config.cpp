@@ -1,7 +1,7 @@
 #include "importer/source/adapter/source_config.h"
 
 #include "foundation/config/qor_configuration.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 

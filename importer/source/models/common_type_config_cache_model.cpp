@@ -7,7 +7,7 @@
 
 #include "foundation/config/qor_configuration.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 namespace {
