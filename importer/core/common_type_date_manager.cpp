@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 
 namespace qor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "importer/core/value_conversions.h"
-#include "importer/core/var_type_functions.h"
+#include "common/value_conversions.h"
+#include "common/var_type_functions.h"
 
 namespace qor {
 namespace {

@@ -17,7 +17,7 @@
 #include "importer/core/common_var_gatherer.h"
 #include "importer/core/driver/import_environment.h"
 #include "importer/core/driver/import_front.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 
 namespace qor::test {
 

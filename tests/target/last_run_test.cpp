@@ -7,7 +7,7 @@
 
 #include "foundation/db/query.h"
 #include "foundation/db/sql_values.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "importer/core/lastrun/common_last_run.h"
 #include "importer/core/lastrun/common_last_run_read_write.h"
 #include "tests/target/target_test_host.h"

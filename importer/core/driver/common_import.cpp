@@ -9,9 +9,9 @@
 #include "importer/core/common_type_date_manager.h"
 #include "importer/core/driver/source_values.h"
 #include "importer/core/round_to_decimals.h"
-#include "importer/core/value_conversions.h"
-#include "importer/core/var_type_functions.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/value_conversions.h"
+#include "common/var_type_functions.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 

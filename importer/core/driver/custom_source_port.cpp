@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "foundation/config/qor_configuration.h"
-#include "importer/source/adapter/source_config.h"
+#include "common/importer_config_keys.h"
 
 namespace qor {
 
@@ -12,7 +12,7 @@ CustomSourcePort::CustomSourcePort(SourceServices services) : config_(services.c
 
 bool CustomSourcePort::FolderReachable() const {
   if (source_.cacheFilled()) return true;  // served from the value list, no file is read
-  const QString folder = config_->item(QString::fromLatin1(SourceKeys::kDataFolder)).trimmed();
+  const QString folder = config_->item(QString::fromLatin1(ImporterKeys::kM30871Path)).trimmed();
   const QFileInfo info(folder);
   return !folder.isEmpty() && info.isDir() && info.isReadable() && QDir(folder).isReadable();
 }

@@ -6,9 +6,9 @@
 #include "foundation/db/row_editor.h"
 #include "foundation/db/sql_values.h"
 #include "foundation/host/net_info.h"
-#include "importer/core/config_flags.h"
-#include "importer/core/importer_config_keys.h"
-#include "importer/core/value_conversions.h"
+#include "common/config_flags.h"
+#include "common/importer_config_keys.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 namespace {

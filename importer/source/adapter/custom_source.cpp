@@ -63,9 +63,9 @@ bool CustomSource::Validate() {
     if (!services_.config) throw QorError(ErrorNumber::kKeyDoesNotExist, QStringLiteral("No configuration"));
     collectorRoot_ = CollectorKeyRoot(*services_.config);
     const QString containsServer =
-        services_.config->item(collectorRoot_ + QLatin1String(SourceKeys::kContainsServer)).toUpper();
+        services_.config->item(collectorRoot_ + QLatin1String(CollectorKeys::kContainsServer)).toUpper();
     if (containsServer == QLatin1String("YES")) {
-      const QString delimiter = services_.config->item(collectorRoot_ + QLatin1String(SourceKeys::kDelimiter));
+      const QString delimiter = services_.config->item(collectorRoot_ + QLatin1String(CollectorKeys::kDelimiter));
       if (delimiter.isEmpty() || sourceTag_.indexOf(delimiter) < 1) {
         log_.activity(QStringLiteral("Validation Error : Delimiter not found in SourceTag. The interface expects the "
                                      "SourceTag to be in the format NODE%1TAG")

@@ -1,4 +1,4 @@
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The conversions the importer applies to configuration texts and host column values. Numbers
+// The conversions both programs apply to configuration texts and database column values. Numbers
 // are written with "." as the decimal separator whatever the process locale; a value that is not
 // a finite number, not a whole number in range or not a date gives nullopt, and each caller
 // chooses its own default.

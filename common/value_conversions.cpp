@@ -1,4 +1,4 @@
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 #include <QDate>
 #include <QDateTime>
