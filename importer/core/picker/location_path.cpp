@@ -5,7 +5,7 @@
 
 #include "foundation/db/db_error.h"
 #include "foundation/db/query.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 #include "importer/target/host_context.h"
 
 namespace qor {
