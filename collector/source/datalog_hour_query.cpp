@@ -1,0 +1,79 @@
+#include "collector/source/datalog_hour_query.h"
+
+#include "foundation/db/connection.h"
+#include "foundation/db/query.h"
+#include "foundation/db/sql_values.h"
+
+namespace qor {
+namespace {
+
+QString dateAsText(db::Engine engine, const QString& column) {
+  switch (engine) {
+    case db::Engine::SQLite: return column;  // stored as text 'YYYY-MM-DD HH:MM:SS'
+    case db::Engine::PostgreSQL: return QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(column);
+    case db::Engine::SqlServer: return QStringLiteral("CONVERT(varchar(19), %1, 120)").arg(column);
+    case db::Engine::Oracle: return QStringLiteral("TO_CHAR(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(column);
+  }
+  return column;
+}
+
+std::optional<DateTime> rowTime(const QVariant& value) {
+  if (auto d = DateTime::fromText(value.toString(), DateFormat::Sql)) return d;
+  return db::toDateTime(value);  // fractions of a second or another spelling
+}
+
+}  // namespace
+
+QString DatalogHourQuery::statementFor(db::Engine engine, const QString& table) {
+  const QString t = table;
+  return QStringLiteral("SELECT %1.Val, %2 FROM %1, TagTable WHERE %1.TagIndex = TagTable.TagIndex "
+                        "AND TagTable.TagName = ? AND %1.DateAndTime >= ? AND %1.DateAndTime < ? "
+                        "ORDER BY %1.DateAndTime, %1.Millitm")
+      .arg(t, dateAsText(engine, t + QStringLiteral(".DateAndTime")));
+}
+
+bool DatalogHourQuery::read(const QString& table, const QString& tagName, const HourWindows& hour,
+                            std::vector<MinuteValue>* values) {
+  values->clear();
+  error_.clear();
+  statement_.clear();
+  if (hour.empty()) return true;
+  const auto engine = connection_.engine();
+  if (!engine) {
+    error_ = db::DbError::make(QString::fromLatin1(db::SqlState::kNotOpen), QStringLiteral("The connection is not open"));
+    return false;
+  }
+  db::Query q(connection_);
+  const bool ok = q.exec(statementFor(*engine, table),
+                         {tagName, db::dateValue(hour.sourceStart()), db::dateValue(hour.sourceEnd())});
+  statement_ = q.statementForLog();
+  if (!ok) {
+    error_ = q.lastError();
+    return false;
+  }
+  values->reserve(q.rowCount());
+  size_t w = 0;
+  const std::vector<MinuteWindow>& minutes = hour.minutes;
+  while (q.next()) {
+    const auto time = rowTime(q.value(1));
+    if (!time) {
+      error_ = db::DbError::make(QString::fromLatin1(db::SqlState::kGeneral),
+                                 QStringLiteral("The datalog returned the time '%1', which is not a date")
+                                     .arg(q.value(1).toString()));
+      return false;
+    }
+    while (w < minutes.size() && (minutes[w].empty() || minutes[w].sourceEnd <= *time)) ++w;
+    if (w == minutes.size() || *time < minutes[w].sourceStart) {
+      error_ = db::DbError::make(
+          QString::fromLatin1(db::SqlState::kGeneral),
+          QStringLiteral("The datalog returned a row of %1 for the window from %2 to %3")
+              .arg(time->toText(DateFormat::Sql), hour.sourceStart().toText(DateFormat::Sql),
+                   hour.sourceEnd().toText(DateFormat::Sql)));
+      return false;
+    }
+    values->push_back({static_cast<int>(w), q.value(0)});
+  }
+  return true;
+}
+
+}  // namespace qor
