@@ -311,6 +311,12 @@ bool CustomCollectorSourceReader::OpenSourceConnection() {
     connection_.reset();
     return false;
   }
+  db::DbError dates;
+  if (!DatalogHourQuery::comparesDatesAsStored(*connection_, &dates)) {
+    LogActivity(QStringLiteral("ERROR: OpenSourceConnection() ") + errorText(dates), 0);
+    DestroyConnection();
+    return false;
+  }
   return true;
 }
 

@@ -22,7 +22,40 @@ std::optional<DateTime> rowTime(const QVariant& value) {
   return db::toDateTime(value);  // fractions of a second or another spelling
 }
 
+// A stored wall time in each engine's words: midsummer noon, inside any daylight-saving season.
+QString storedProbe(db::Engine engine) {
+  switch (engine) {
+    case db::Engine::SQLite: return QStringLiteral("'2000-06-15 12:00:00'");
+    case db::Engine::PostgreSQL: return QStringLiteral("CAST('2000-06-15 12:00:00' AS timestamp)");
+    case db::Engine::SqlServer: return QStringLiteral("CAST('2000-06-15T12:00:00' AS datetime)");
+    case db::Engine::Oracle: return QStringLiteral("TIMESTAMP '2000-06-15 12:00:00'");
+  }
+  return QString();
+}
+
 }  // namespace
+
+bool DatalogHourQuery::comparesDatesAsStored(db::Connection& connection, db::DbError* error) {
+  const auto engine = connection.engine();
+  if (!engine) {
+    *error = db::DbError::make(QString::fromLatin1(db::SqlState::kNotOpen), QStringLiteral("The connection is not open"));
+    return false;
+  }
+  const DateTime noon = DateTime::of(2000, 6, 15, 12);
+  const QString probe = storedProbe(*engine);
+  const QString sql = QStringLiteral("SELECT 1%1 WHERE %2 >= ? AND %2 < ?")
+                          .arg(*engine == db::Engine::Oracle ? QStringLiteral(" FROM DUAL") : QString(), probe);
+  db::Query q(connection);
+  if (!q.exec(sql, {db::dateValue(noon), db::dateValue(noon.addSeconds(1))})) {
+    *error = q.lastError();
+    return false;
+  }
+  if (q.rowCount() == 1) return true;
+  *error = db::DbError::make(QString::fromLatin1(db::SqlState::kGeneral),
+                             QStringLiteral("The datalog session compares bound dates in another time zone than the "
+                                            "stored ones; the hours read would be the wrong ones"));
+  return false;
+}
 
 QString DatalogHourQuery::statementFor(db::Engine engine, const QString& table) {
   const QString t = table;

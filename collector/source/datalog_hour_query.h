@@ -46,6 +46,11 @@ class DatalogHourQuery {
 
   static QString statementFor(db::Engine engine, const QString& table);
 
+  // Whether the session compares a bound date with a stored one as the same wall time. A session
+  // that shifts bound dates into its own zone would read the wrong hours, or none; false (and
+  // *error) then, and when the check cannot run.
+  static bool comparesDatesAsStored(db::Connection& connection, db::DbError* error);
+
  private:
   db::Connection& connection_;
   db::DbError error_;
