@@ -345,7 +345,10 @@ bool CustomCollectorSourceReader::EnsureSourceConnection() {
       LogActivity(QStringLiteral("The source connection was reopened."), 0);
       return true;
     }
+    connectionLost_ = true;
   } else if (OpenSourceConnection()) {
+    if (connectionLost_) LogActivity(QStringLiteral("The source connection was reopened."), 0);
+    connectionLost_ = false;
     return true;
   }
   LogActivity(QStringLiteral("Unable to create source connection"), 1);
@@ -586,6 +589,7 @@ bool CustomCollectorSourceReader::WriteHour(const DateTime& hourUtc, const std::
         *why = tagWhy;
         // The session may be gone with the query; the next run opens a fresh one.
         DestroyConnection();
+        connectionLost_ = true;
         AbandonFile(hourUtc, tagWhy);
         LogActivity(QStringLiteral("The run stops here; the next run collects this hour again."), 0);
         return false;

@@ -191,6 +191,7 @@ class CustomCollectorSourceReader {
   std::vector<MinuteValue> values_;  // one tag's hour, reused
   bool running_ = false;
   bool reopenAfterRun_ = false;
+  bool connectionLost_ = false;  // dropped after a failure: its reopening is worth a line
 };
 
 }  // namespace qor
