@@ -218,7 +218,7 @@ void CollectorWorld::setTags(const QStringList& keys) {
   for (int i = 0; i < keys.size(); ++i) config.setItem(QStringLiteral("M52904\\TAG%1").arg(i + 1), keys[i]);
 }
 
-CustomCollectorSourceReader& CollectorWorld::makeReader() {
+CustomCollectorSourceReader& CollectorWorld::makeReader(bool serviceMode) {
   reader.reset();
   CollectorSourceServices services{config,
                                    logger,
@@ -233,7 +233,8 @@ CustomCollectorSourceReader& CollectorWorld::makeReader() {
                                    ProgramIdentity{QStringLiteral("Zintra_M52904_Collector"), QStringLiteral("m52904"),
                                                    QStringLiteral("1.0.1"), folder.path()},
                                    nullptr,
-                                   &events};
+                                   &events,
+                                   serviceMode};
   reader = std::make_unique<CustomCollectorSourceReader>(services);
   reader->Init();
   return *reader;

@@ -132,7 +132,7 @@ class CollectorWorld {
   // The tag keys as the configuration dialog stores them (TAG1.., TAGCOUNT).
   void setTags(const QStringList& keys);
   // The reader made with the world's services (again), Init-ed.
-  CustomCollectorSourceReader& makeReader();
+  CustomCollectorSourceReader& makeReader(bool serviceMode = false);
   void writeIni(const QString& text);
   QString iniValue() const;
 
