@@ -1,5 +1,8 @@
 #include "collector/source/datalog_hour_query.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "foundation/db/connection.h"
 #include "foundation/db/query.h"
 #include "foundation/db/sql_values.h"
@@ -17,8 +20,31 @@ QString dateAsText(db::Engine engine, const QString& column) {
   return column;
 }
 
+// "YYYY-MM-DD HH:MM:SS" read without a pattern match: this runs for every row of the hour.
+std::optional<DateTime> sqlDateTime(QStringView t) {
+  if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':') {
+    return std::nullopt;
+  }
+  auto field = [&t](int from, int length, bool* ok) {
+    int v = 0;
+    for (int i = from; i < from + length; ++i) {
+      const char16_t c = t[i].unicode();
+      if (c < u'0' || c > u'9') *ok = false;
+      v = v * 10 + (c - u'0');
+    }
+    return v;
+  };
+  bool ok = true;
+  const int year = field(0, 4, &ok), month = field(5, 2, &ok), day = field(8, 2, &ok);
+  const int hour = field(11, 2, &ok), minute = field(14, 2, &ok), second = field(17, 2, &ok);
+  if (!ok) return std::nullopt;
+  return DateTime::fromParts(year, month, day, hour, minute, second);
+}
+
 std::optional<DateTime> rowTime(const QVariant& value) {
-  if (auto d = DateTime::fromText(value.toString(), DateFormat::Sql)) return d;
+  if (value.typeId() == QMetaType::QString) {
+    if (auto d = sqlDateTime(value.toString())) return d;
+  }
   return db::toDateTime(value);  // fractions of a second or another spelling
 }
 
@@ -76,15 +102,24 @@ bool DatalogHourQuery::read(const QString& table, const QString& tagName, const 
     error_ = db::DbError::make(QString::fromLatin1(db::SqlState::kNotOpen), QStringLiteral("The connection is not open"));
     return false;
   }
-  db::Query q(connection_);
-  const bool ok = q.exec(statementFor(*engine, table),
-                         {tagName, db::dateValue(hour.sourceStart()), db::dateValue(hour.sourceEnd())});
-  statement_ = q.statementForLog();
-  if (!ok) {
-    error_ = q.lastError();
+  const QString sql = statementFor(*engine, table);
+  const QVariantList params{tagName, db::dateValue(hour.sourceStart()), db::dateValue(hour.sourceEnd())};
+  statement_ = db::renderStatement(sql, params);
+  // The rows are taken one by one as they come: an hour of a tag is thousands of them.
+  QSqlQuery q(connection_.database());
+  q.setForwardOnly(true);
+  auto failed = [this, &q] {
+    error_ = db::DbError::fromQt(q.lastError());
+    connection_.setLastError(error_);
+    return false;
+  };
+  if (!connection_.isOpen()) {
+    error_ = db::DbError::make(QString::fromLatin1(db::SqlState::kNotOpen), QStringLiteral("The connection is not open"));
     return false;
   }
-  values->reserve(q.rowCount());
+  if (!q.prepare(sql)) return failed();
+  db::bindParams(q, params, *engine);
+  if (!q.exec()) return failed();
   size_t w = 0;
   const std::vector<MinuteWindow>& minutes = hour.minutes;
   while (q.next()) {
@@ -105,6 +140,10 @@ bool DatalogHourQuery::read(const QString& table, const QString& tagName, const 
       return false;
     }
     values->push_back({static_cast<int>(w), q.value(0)});
+  }
+  if (q.lastError().isValid()) {
+    values->clear();
+    return failed();
   }
   return true;
 }
