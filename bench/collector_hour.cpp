@@ -3,6 +3,8 @@
 // throw-away cluster, tests/support/postgres_cluster.sh), beside the bare time to select the same
 // rows with the same statements in the same run. The collector is held to within 2x of the bare
 // select (BM_CollectorHour against BM_BareSelect of the same engine).
+// Where the time goes: BM_HourQueries is the collector's reading half (the hour queries cut into
+// minutes), BM_WriteHour the data file writer alone with the same records.
 // QOR_BENCH_TAGS sets a smaller tag count for a quick look.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include "collector/source/custom_collector_source_reader.h"
 #include "collector/source/datalog_hour_query.h"
 #include "collector/source/hour_windows.h"
+#include "collector/writer/qor_xml_writer.h"
 #include "foundation/config/qor_configuration.h"
 #include "foundation/db/connection.h"
 #include "foundation/db/datalog_provisioner.h"
@@ -187,6 +190,59 @@ void BM_BareSelect(benchmark::State& state) {
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The reading half of the collector: every tag's hour query, its rows cut into the minutes.
+void BM_HourQueries(benchmark::State& state) {
+  Datalog& d = datalogOf(static_cast<int>(state.range(0)));
+  if (!d.ok) return state.SkipWithError(d.error.toStdString().c_str());
+  db::Connection c(d.connectionString());
+  if (!c.open()) return state.SkipWithError(c.lastError().text().toStdString().c_str());
+  const HourWindows hour = hourWindows(kHour, false);
+  std::vector<MinuteValue> values;
+  int64_t rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    DatalogHourQuery query(c);
+    for (int i = 1; i <= tagCount(); ++i) {
+      if (!query.read(d.table(i), d.tagName(i), hour, &values)) return state.SkipWithError("query failed");
+      rows += static_cast<int64_t>(values.size());
+    }
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The writing half alone: the data file writer with the same records, from memory.
+void BM_WriteHour(benchmark::State& state) {
+  QTemporaryDir folder;
+  ManualClock clock(DateTime::of(2024, 1, 31, 15));
+  QorXMLWriter writer(nullptr, [](const QString&, int) {}, clock, QStringLiteral("bench-key!"), folder.path());
+  QorXMLWriterSettings settings;
+  settings.utcTime = QStringLiteral("YES");
+  writer.setSettings(settings);
+  Datalog names;
+  for (auto _ : state) {
+    writer.CreateFile(QStringLiteral("20240131_13Z.xml"), folder.path());
+    writer.WriteSpec(QStringLiteral("52904"));
+    writer.BeginWriteData();
+    for (int i = 1; i <= tagCount(); ++i) {
+      if (i == 1 || names.table(i) != names.table(i - 1)) writer.WriteNodeDescription(names.table(i), QStringLiteral("Node Name"));
+      writer.WriteTagDescription(names.tagName(i), QStringLiteral("Source Tag Name"));
+      const bool text = names.table(i) == QLatin1String("StringTable");
+      for (int n = 0; n < kSeconds; ++n) {
+        const QVariant v = text ? QVariant(QStringLiteral("STEP %1").arg(n % 17))
+                                : QVariant(static_cast<double>((i * 7919 + n * 104729) % 1000000) / 100.0);
+        writer.WriteDataDetails(kHour.addSeconds(n - n % 60), v);
+      }
+    }
+    writer.EndWriteData();
+    writer.WriteTrace();
+    if (!writer.CloseFile()) return state.SkipWithError("the file was not written");
+  }
+  const double rows = static_cast<double>(tagCount()) * kSeconds;
+  state.counters["rows"] = rows;
+  state.counters["rows/s"] = benchmark::Counter(rows * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 void BM_CollectorHour(benchmark::State& state) {
   Datalog& d = datalogOf(static_cast<int>(state.range(0)));
   if (!d.ok) return state.SkipWithError(d.error.toStdString().c_str());
@@ -230,6 +286,8 @@ void BM_CollectorHour(benchmark::State& state) {
 // Arguments: 0 the embedded datalog, 1 PostgreSQL.
 BENCHMARK(BM_BareSelect)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_CollectorHour)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_HourQueries)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WriteHour)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -203,8 +203,9 @@ bool CustomCollectorSourceReader::OkToRun() {
       ok = false;
     }
     const QString count = services_.config.item(QLatin1String(kTagCount)).trimmed();
-    const auto number = wholeNumber(count);
-    if (count.isEmpty() || count == QLatin1String("0") || (number && *number == 0)) {
+    bool numeric = false;
+    const double number = count.toDouble(&numeric);
+    if (count.isEmpty() || count == QLatin1String("0") || (numeric && number == 0)) {
       LogActivity(QStringLiteral("WARNING: No tags have been defined yet."), 0);
       ok = false;
     }
@@ -455,6 +456,15 @@ CollectorRunResult CustomCollectorSourceReader::Run(RunKind kind, const DateTime
 
   // slotStart_ is the first hour not written: the whole range when every hour was written.
   const DateTime firstNotWritten = slotStart_;
+  if (!result.completed()) {
+    LogActivity(QStringLiteral("%1: the run stopped at the hour from %2 after %3 of %4 hour(s)%5")
+                    .arg(label, firstNotWritten.toText(DateFormat::UtcStamp))
+                    .arg(result.hoursWritten)
+                    .arg(result.hoursInRange)
+                    .arg(kind == RunKind::Scheduled ? QStringLiteral("; the next run starts with that hour.")
+                                                    : QStringLiteral(".")),
+                0);
+  }
   if (kind == RunKind::Scheduled) {
     lastRunDate_ = firstNotWritten.utcToLocal();
     result.lastRunDateSaved = SaveLastRunDate(lastRunDate_);
@@ -590,9 +600,7 @@ bool CustomCollectorSourceReader::WriteHour(const DateTime& hourUtc, const std::
         // The session may be gone with the query; the next run opens a fresh one.
         DestroyConnection();
         connectionLost_ = true;
-        AbandonFile(hourUtc, tagWhy);
-        LogActivity(QStringLiteral("The run stops here; the next run collects this hour again."), 0);
-        return false;
+        return AbandonFile(hourUtc, tagWhy);
       }
       if (outcome == TagOutcome::WriteFailed) return writeFailed(tagWhy);
       if (services_.events) services_.events->pump();
