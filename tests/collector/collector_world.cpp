@@ -262,6 +262,14 @@ bool CollectorWorld::logged(const QString& line) const {
   return std::any_of(activity.begin(), activity.end(), [&](const auto& a) { return a.first == line; });
 }
 
+std::string CollectorWorld::activityText() const {
+  std::string text;
+  for (const auto& [line, level] : activity) {
+    if (level <= 1) text += line.toStdString() + '\n';
+  }
+  return text;
+}
+
 bool CollectorWorld::loggedStartingWith(const QString& start) const {
   return std::any_of(activity.begin(), activity.end(), [&](const auto& a) { return a.first.startsWith(start); });
 }

@@ -140,6 +140,8 @@ class CollectorWorld {
   static QString fileName(const DateTime& utcHour);
   QStringList liveFiles() const;
   bool logged(const QString& line) const;
+  // Every activity line at level 0 and 1, for failure messages.
+  std::string activityText() const;
   bool loggedStartingWith(const QString& start) const;
 };
 

@@ -50,8 +50,8 @@ class DaylightSaving : public ::testing::TestWithParam<std::tuple<DatalogEngine,
     return r != DateTime() && t >= r && t < r.addHours(1);
   }
 
+  CollectorWorld world{std::get<0>(GetParam())};  // before the zone: see the end-to-end test
   ScopedTimeZone zone{"America/Chicago"};
-  CollectorWorld world{std::get<0>(GetParam())};
   std::map<QString, int> tagIndex;
   std::vector<DateTime> rows;
 };
@@ -65,12 +65,12 @@ TEST_P(DaylightSaving, EveryUtcHourHasItsFileAndEveryRowIsWrittenOnce) {
     for (DateTime now = first().addHours(1); now <= end; now = now.addHours(1)) {
       world.clock.set(now.addMinutes(5).utcToLocal());
       const CollectorRunResult r = reader.ProcessData();
-      ASSERT_TRUE(r.completed()) << r.failure.toStdString();
+      ASSERT_TRUE(r.completed()) << r.failure.toStdString() << '\n' << world.activityText();
     }
   } else {
     world.clock.set(end.addMinutes(5).utcToLocal());
     const CollectorRunResult r = reader.ProcessData();
-    ASSERT_TRUE(r.completed()) << r.failure.toStdString();
+    ASSERT_TRUE(r.completed()) << r.failure.toStdString() << '\n' << world.activityText();
     EXPECT_EQ(r.hoursWritten, 6);
   }
   QStringList expectedFiles;
@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, DaylightSaving,
 // A datalog in UTC on a machine east of UTC: the hours are UTC hours up to the UTC now, never
 // hours that have not ended yet.
 TEST(UtcDatalog, HoursAreUtcHoursUpToTheUtcNow) {
-  ScopedTimeZone zone("Asia/Kolkata");
   CollectorWorld world(DatalogEngine::SQLite);
+  ScopedTimeZone zone("Asia/Kolkata");
   ASSERT_TRUE(world.ready()) << world.error.toStdString();
   world.datalog->keepsUtc = true;
   world.set("COLLECTOR_OPTIONS\\UTCTIME", QStringLiteral("YES"));

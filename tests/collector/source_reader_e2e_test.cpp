@@ -55,8 +55,10 @@ void fillScenario(DatalogScenario& s) {
 class SourceReaderEndToEnd : public ::testing::TestWithParam<std::tuple<DatalogEngine, const char*>> {};
 
 TEST_P(SourceReaderEndToEnd, WritesEachWholeHourValueForValueAndMovesTheLastRunDate) {
-  ScopedTimeZone zone(std::get<1>(GetParam()));
+  // The world (and the test cluster, when this process starts one) before the zone: what zone a
+  // server started in is not what this test is about.
   CollectorWorld world(std::get<0>(GetParam()));
+  ScopedTimeZone zone(std::get<1>(GetParam()));
   ASSERT_TRUE(world.ready()) << world.error.toStdString();
   DatalogScenario scenario(*world.datalog);
   fillScenario(scenario);
@@ -67,7 +69,7 @@ TEST_P(SourceReaderEndToEnd, WritesEachWholeHourValueForValueAndMovesTheLastRunD
   EXPECT_TRUE(world.logged(QStringLiteral("Last Run Date = ") + utc(13, 20).utcToLocal().toText(DateFormat::Log)));
 
   const CollectorRunResult result = reader.ProcessData();
-  EXPECT_TRUE(result.completed()) << result.failure.toStdString();
+  ASSERT_TRUE(result.completed()) << result.failure.toStdString() << '\n' << world.activityText();
   EXPECT_EQ(result.hoursWritten, 2);
   EXPECT_EQ(world.liveFiles(), QStringList({QStringLiteral("20240131_13Z.xml"), QStringLiteral("20240131_14Z.xml")}));
   for (const DateTime& hour : {utc(13), utc(14)}) {

@@ -41,8 +41,8 @@ class Recovery : public ::testing::TestWithParam<DatalogEngine> {
   QString livePath(int hour) const { return QDir(world.liveFolder()).filePath(CollectorWorld::fileName(utc(hour))); }
   void expectHour(int hour) const { scenario.expectFile(readDataFile(livePath(hour), kDataFileKey), utc(hour)); }
 
-  ScopedTimeZone zone{"UTC"};
   CollectorWorld world{GetParam()};
+  ScopedTimeZone zone{"UTC"};
   DatalogScenario scenario{*world.datalog};
 };
 
@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, Recovery, ::testing::Values(DatalogEngine::SQL
 // A server restart between runs ends the collector's session; the next run finds it gone and
 // opens a new one instead of failing every query from then on.
 TEST(RecoveryPostgreSQL, ASessionLostBetweenRunsIsReopened) {
-  ScopedTimeZone zone("UTC");
   CollectorWorld world(DatalogEngine::PostgreSQL);
+  ScopedTimeZone zone("UTC");
   ASSERT_TRUE(world.ready()) << world.error.toStdString();
   DatalogScenario scenario(*world.datalog);
   scenario.addKey(kFloat);
