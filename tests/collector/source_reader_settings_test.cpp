@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <sys/time.h>
 
 #include "collector/source/tag_key.h"
 #include "tests/collector/datalog_scenario.h"
