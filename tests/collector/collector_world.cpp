@@ -8,7 +8,7 @@
 #include "foundation/db/datalog_provisioner.h"
 #include "foundation/db/provisioning.h"
 #include "foundation/db/query.h"
-#include "importer/core/collector_config_keys.h"
+#include "common/collector_config_keys.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 
 namespace qor::test {
