@@ -116,7 +116,12 @@ SourceValue CustomSource::GetTextResult(bool* executionError) {
 bool CustomSource::FeedWindow(CommonTypeArrayStat& engine) {
   bool ok = true;
   values_.forEachInWindow(startDate_, endDate_, [&](const ValueList::Entry& e) {
-    if (ok) ok = engine.AddNumericRecord(DateTime::fromSeconds(e.time), e.value, e.filter);
+    if (!ok) return;
+    if (text_cell::isText(e.value) || text_cell::isText(e.filter)) {
+      ok = engine.AddRecord(DateTime::fromSeconds(e.time), values_.sourceValue(e.value), values_.sourceValue(e.filter));
+    } else {
+      ok = engine.AddNumericRecord(DateTime::fromSeconds(e.time), e.value, e.filter);
+    }
   });
   return ok;
 }

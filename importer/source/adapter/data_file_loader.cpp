@@ -143,10 +143,11 @@ int64_t DataFileLoader::LoadFileValues(const DataFile& file, const QString& tag,
   for (std::size_t i = 0; i < found.count; ++i) {
     const ParsedDataFile::Record& r = found.records[i];
     if (!r.usable()) continue;
+    const double value = r.isText() ? values_.AddText(parsed->text(r.value)) : r.value;
     if (filter) {
-      values_.MergeFilterValue(r.time + shift, r.value);
+      values_.MergeFilterValue(r.time + shift, value);
     } else {
-      values_.Set(before + 1 + i, r.time + shift, r.value);
+      values_.Set(before + 1 + i, r.time + shift, value);
     }
   }
   return static_cast<int64_t>(n);

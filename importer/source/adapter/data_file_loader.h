@@ -3,7 +3,8 @@
 // cover a date range, reads the source tag's (and the filter tag's) records of each from the
 // parsed-file cache, and collects them in the adapter's value list exactly as a fresh read of
 // every file would: one block of max(DATA_PTS_PER_FILE, records) entries per file and tag found,
-// unusable records left empty in their place, filter values merged by time stamp.
+// unusable records left empty in their place, text values kept as texts, filter values merged by
+// time stamp.
 //
 // Log lines: ListDataFiles writes its lines through the activity log (levels 7 and 9),
 // DataFileName "Get Filename: " at level 4, the fill "ArrayBuild started" (5), "File in
