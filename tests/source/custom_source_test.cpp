@@ -328,6 +328,60 @@ TEST_F(CustomSourceTest, TextValuesReachTheTextStatisticsAndEmptyValuesStayMissi
   }
 }
 
+// The collector may write an hour again while an import runs (a run by hand over a range): the
+// next request that reads the file reads the new one, whether it fills the cache or reads its own
+// window, also right after the folder was looked at for that request.
+TEST_F(CustomSourceTest, AFileRewrittenDuringAnImportIsReadAfresh) {
+  const auto writeHour = [this](double value) {
+    writeFile(at(10), {{"AREA1", {{"FLOW", minutesOf(at(10), [value](int) { return value; })}}}});
+  };
+  writeHour(1.0);
+  auto perSlot = sourceFor("AREA1.FLOW");
+  auto cached = sourceFor("AREA1.FLOW");
+  cached->setStartDate(at(10));
+  cached->setEndDate(at(11));
+  bool executionError = false;
+  ASSERT_TRUE(cached->CacheFill(&executionError));
+  for (int round = 0; round < 3; ++round) {
+    const double value = 1.0 + round;
+    if (round > 0) writeHour(value);
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(perSlot->DataFolderReachable());  // what the driver's port asks before every request
+    EXPECT_EQ(query(*perSlot, "TOTAL", at(10), at(10, 30)), SourceValue(30 * value));
+    EXPECT_EQ(query(*perSlot, "TOTAL", at(10, 30), at(11)), SourceValue(30 * value));
+    // A filled cache serves its variable as it was read; the next variable's fill reads afresh.
+    cached->PrepareForNextVariable();
+    cached->setStartDate(at(10));
+    cached->setEndDate(at(11));
+    ASSERT_TRUE(cached->DataFolderReachable());
+    ASSERT_TRUE(cached->CacheFill(&executionError));
+    EXPECT_EQ(query(*cached, "AVERAGE", at(10), at(11)), SourceValue(value));
+  }
+  EXPECT_EQ(perSlot->files().parses(), 3);
+}
+
+TEST_F(CustomSourceTest, DataFolderIsReachableWhenItCanBeListedOrTheCacheServes) {
+  writeFile(at(10), {{"AREA1", {{"FLOW", {{at(10), 2.0}}}}}});
+  auto source = sourceFor("AREA1.FLOW");
+  EXPECT_TRUE(source->DataFolderReachable());
+  source->setStartDate(at(10));
+  source->setEndDate(at(11));
+  bool executionError = false;
+  ASSERT_TRUE(source->CacheFill(&executionError));
+  const QString folder = dataFolder_;
+  set("M30871\\PATH", QStringLiteral("  "));
+  EXPECT_TRUE(source->DataFolderReachable());  // served from the filled cache
+  source->PrepareForNextVariable();
+  EXPECT_FALSE(source->DataFolderReachable());  // no folder configured
+  set("M30871\\PATH", folder + QStringLiteral("/missing"));
+  EXPECT_FALSE(source->DataFolderReachable());
+  set("M30871\\PATH", folder + QStringLiteral("/20260301_10Z.xml"));  // a file, not a folder
+  EXPECT_FALSE(source->DataFolderReachable());
+  set("M30871\\PATH", folder);
+  EXPECT_TRUE(source->DataFolderReachable());
+  EXPECT_EQ(query(*source, "TOTAL", at(10), at(11)), SourceValue(2.0));
+}
+
 TEST_F(CustomSourceTest, FilterValuesMergeOnlyOnEqualTimeStamps) {
   writeFile(at(10), {{"AREA1", {{"FLOW", {{at(10, 0), 1.0}, {at(10, 1), 2.0}, {at(10, 2), 4.0}}},
                                 {"STATE", {{at(10, 0), 1.0}, {at(10, 1).addSeconds(30), 1.0}, {at(10, 2), 1.0}}}}}});

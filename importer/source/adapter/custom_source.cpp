@@ -92,10 +92,18 @@ bool CustomSource::FillValueList(bool* executionError) {
     loader_.setSettings(DataFileSettings::Read(*services_.config, collectorRoot_));
     return loader_.Fill(startDate_, endDate_, sourceTag_, filterTag_, executionError);
   } catch (const std::exception& e) {
+    loader_.ForgetFolderRefresh();
     *executionError = true;
     log_.write(QStringLiteral("Generic Exception ArrayBuild() : ") + unexpectedText(e), 0);
     return false;
   }
+}
+
+bool CustomSource::DataFolderReachable() {
+  if (cacheFilled_) return true;  // served from the value list, no file is read
+  if (!services_.config) return false;
+  if (services_.config->item(QString::fromLatin1(SourceKeys::kDataFolder)).trimmed().isEmpty()) return false;
+  return loader_.RefreshFolder(DataFolderPath(*services_.config));
 }
 
 bool CustomSource::CacheFill(bool* executionError) {

@@ -25,6 +25,8 @@ inline constexpr const char* kDelimiter = "\\SOURCETAG_DELIMITER";
 
 // "M" + COLLECTOR_OPTIONS\COLLECTOR_ID.
 QString CollectorKeyRoot(const QorConfiguration& config);
+// The data folder M30871\PATH as the source side uses it: ending in "/".
+QString DataFolderPath(const QorConfiguration& config);
 
 // The settings one fill of the value list follows.
 struct DataFileSettings {
