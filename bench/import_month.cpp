@@ -30,6 +30,7 @@
 #include "foundation/db/connection.h"
 #include "importer/core/service/import_host_seed.h"
 #include "importer/source/cache/parsed_data_file.h"
+#include "importer/source/reader/plain_data_file_scan.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 #include "tools/demo_data/demo_data_files.h"
 #include "tools/demo_data/demo_plant.h"
@@ -180,8 +181,9 @@ int64_t RunFloor(const World& w) {
   std::vector<std::shared_ptr<const ParsedDataFile>> parsed;
   parsed.reserve(w.files().size());
   QordataXMLReader reader{QString()};
+  PlainDataFileScan scan;  // the importer's own way to its plain files
   for (const QString& path : w.files()) {
-    parsed.push_back(ParsedDataFile::parse(reader, path));
+    parsed.push_back(ParsedDataFile::parse(reader, path, &scan));
     if (!parsed.back()->readable()) Die(QStringLiteral("unreadable ") + path);
   }
   db::Connection plant(demo::EmbeddedConnectionString(w.host(), kFacility));
