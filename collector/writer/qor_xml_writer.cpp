@@ -1,11 +1,11 @@
 #include "collector/writer/qor_xml_writer.h"
 
 #include <QDir>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
 #include "collector/writer/data_file_housekeeping.h"
+#include "common/numeric_text.h"
 #include "foundation/core/atomic_file.h"
 #include "foundation/datafile/data_payload.h"
 #include "foundation/datafile/datafile_date.h"
@@ -151,7 +151,7 @@ QString QorXMLWriter::valueText(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-      return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+      return formatNumber(value.toDouble());
     case QMetaType::Bool:
       return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:

@@ -72,7 +72,8 @@ class QorXMLWriter {
 
   // folder + "/" + file name of the file being written (or last written).
   QString filePath() const;
-  // The text a value is stored as, before escaping: numbers in their shortest form with ".".
+  // The text a value is stored as, before escaping: numbers in their shortest form with "."
+  // (formatNumber, common/numeric_text.h, the text the importer reads back).
   static QString valueText(const QVariant& value);
 
  private:

@@ -150,24 +150,6 @@ std::optional<DateTime> DateTime::fromText(const QString& text, DateFormat forma
   return fromParts(n(1), n(2), n(3), n(4), n(5), n(6));
 }
 
-std::optional<DateTime> DateTime::parseAny(const QString& raw) {
-  const QString text = raw.trimmed();
-  for (DateFormat f : {DateFormat::Sql, DateFormat::Config, DateFormat::Log, DateFormat::UtcStamp}) {
-    if (auto v = fromText(text, f)) return v;
-  }
-  static const QRegularExpression kIso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?)?$)"));
-  static const QRegularExpression kUs(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
-  if (auto m = kIso.match(text); m.hasMatch()) {
-    return fromParts(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                     m.captured(5).toInt(), m.captured(6).toInt());
-  }
-  if (auto m = kUs.match(text); m.hasMatch()) {
-    return fromParts(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt(), m.captured(4).toInt(),
-                     m.captured(5).toInt(), m.captured(6).toInt());
-  }
-  return std::nullopt;
-}
-
 QDateTime DateTime::toQDateTime(Qt::TimeSpec spec) const {
   const Civil c = civilFromDays(daysSinceZero() + kZeroDayFromEpoch);
   return QDateTime(QDate(static_cast<int>(c.y), static_cast<int>(c.m), static_cast<int>(c.d)),

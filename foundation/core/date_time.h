@@ -60,8 +60,18 @@ class DateTime {
   QString toText(DateFormat format) const;
   // Strict parse of one of the formats above; nullopt when the text does not match.
   static std::optional<DateTime> fromText(const QString& text, DateFormat format);
-  // Lenient parse of the common shapes operators and databases use: the four formats above,
-  // "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd" and "mm/dd/yyyy". nullopt when none matches.
+  // Lenient parse of the date texts operators, database engines and their clients write
+  // (blanks around and between the parts are free; letters in any case):
+  //   ISO        2026-03-01, 2026-03-01 17:00, 2026-03-01T17:00:00.123Z, 2026/03/01 5:00 PM
+  //   US         3/1/2026, 03/01/2026 17:00:00, 3/1/2026 5:00:00 PM, 03-01-2026 17:00:00
+  //              (numbers only: always month first)
+  //   month name 01-Mar-2026, 01-MAR-26 05.00.00.000000 PM, 1 March 2026 17:00,
+  //              Mar  1 2026 12:00AM, Mar 1 2026 12:00:00:000AM, March 1, 2026 5:00 PM,
+  //              Sunday, March 1, 2026 (a weekday must match the date)
+  // A time is h:mm, h:mm:ss or h:mm:ss followed by a fraction (":" or "." may separate its
+  // parts), in 24 hours or with AM/PM (then 1 to 12); a fraction of a second is dropped. A
+  // two-digit year is accepted only with a month name, as Oracle writes it (00-49: 2000s,
+  // 50-99: 1900s). nullopt for anything else, and for a date or time that does not exist.
   static std::optional<DateTime> parseAny(const QString& text);
 
   // Conversions between naive values and Qt's; the QDateTime carries the given time spec.

@@ -1,6 +1,8 @@
 #include "foundation/host/net_info.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -9,12 +11,18 @@
 #include <unistd.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 
 namespace qor {
 namespace {
 
 constexpr int kMaxUserNameLength = 24;
+
+QString dottedDecimal(const in_addr& address) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&address.s_addr);
+  return QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
+}
 
 QString readHostName(QString* error) {
   char name[HOST_NAME_MAX + 1] = {};
@@ -58,7 +66,11 @@ void NetInfo::GetNetInfo() {
   const QString host = readHostName(&errorText_);
   workStation_ = host.isEmpty() ? QStringLiteral("?") : host;
   netUser_ = readUserName();
-  ipAddrs_ = host.isEmpty() ? QString() : firstIPv4Address(host, &errorText_);
+  const QList<NetInterface> interfaces = systemInterfaces();
+  // The name is resolved only when no interface answers: a broken resolver may take long.
+  const bool needName = chooseIPv4Address(interfaces, QString()).isEmpty();
+  const QString nameAddress = needName && !host.isEmpty() ? firstIPv4Address(host, &errorText_) : QString();
+  ipAddrs_ = chooseIPv4Address(interfaces, nameAddress);
   allTextDump_ = composeTextDump(winVersion_, winBuild_, ipAddrs_, workStation_, netUser_);
 }
 
@@ -82,11 +94,45 @@ QString NetInfo::firstIPv4Address(const QString& hostName, QString* error) {
     if (result) freeaddrinfo(result);
     return QString();
   }
-  const auto* address = reinterpret_cast<const sockaddr_in*>(result->ai_addr);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&address->sin_addr.s_addr);
-  const QString dotted = QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]);
+  const QString dotted = dottedDecimal(reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr);
   freeaddrinfo(result);
   return dotted;
+}
+
+QList<NetInterface> NetInfo::systemInterfaces() {
+  QList<NetInterface> interfaces;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return interfaces;
+  // getifaddrs lists one entry per address; gather them per interface, keeping the first order.
+  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_name == nullptr) continue;
+    const QString name = QString::fromLocal8Bit(entry->ifa_name);
+    auto it = std::find_if(interfaces.begin(), interfaces.end(), [&](const NetInterface& i) { return i.name == name; });
+    if (it == interfaces.end()) {
+      NetInterface added;
+      added.name = name;
+      added.up = (entry->ifa_flags & IFF_UP) != 0;
+      added.running = (entry->ifa_flags & IFF_RUNNING) != 0;
+      added.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+      interfaces.append(added);
+      it = interfaces.end() - 1;
+    }
+    if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET) {
+      it->ipv4 << dottedDecimal(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr);
+    }
+  }
+  freeifaddrs(list);
+  return interfaces;
+}
+
+QString NetInfo::chooseIPv4Address(const QList<NetInterface>& interfaces, const QString& nameAddress) {
+  for (const NetInterface& i : interfaces) {
+    if (!i.up || !i.running || i.loopback) continue;
+    for (const QString& address : i.ipv4) {
+      if (!address.startsWith(QLatin1String("127."))) return address;
+    }
+  }
+  return nameAddress;
 }
 
 }  // namespace qor

@@ -7,12 +7,26 @@
 //   WinBuild    the kernel release as uname reports it, e.g. "6.1.0-18-amd64"
 //   WinDirectory the system's root folder, "/"
 //   WorkStation the host name; NetUser the logged-on user (at most 24 characters)
-//   IPAddrs     the first IPv4 address the host name resolves to, dotted decimal
+//   IPAddrs     the first IPv4 address of the first network interface that is up and running and
+//               not a loopback, dotted decimal; when there is none, the first IPv4 address the
+//               host name resolves to (on a usual Linux host the name resolves to 127.0.1.1, which
+//               would tell the reader of a trace record or an audit column nothing)
 //   AllTextDump WinVersion + " " + WinBuild + ", IP Address = " + IPAddrs + ", Workstation = " +
 //               WorkStation + ", Network User = " + NetUser
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qor {
+
+// One network interface of the machine as the address choice sees it.
+struct NetInterface {
+  QString name;
+  bool up = false;
+  bool running = false;   // has a link (a cable, a peer), not only switched on
+  bool loopback = false;
+  QStringList ipv4;       // dotted decimal, in the order the system lists them
+};
 
 class NetInfo {
  public:
@@ -38,6 +52,11 @@ class NetInfo {
   // The first IPv4 address of a host name, dotted decimal; empty with *error set when the name
   // does not resolve to one.
   static QString firstIPv4Address(const QString& hostName, QString* error);
+  // The machine's interfaces in the system's order (getifaddrs).
+  static QList<NetInterface> systemInterfaces();
+  // The address IPAddrs reports: the first IPv4 address (outside 127.0.0.0/8) of the first
+  // interface that is up, running and not a loopback; else nameAddress.
+  static QString chooseIPv4Address(const QList<NetInterface>& interfaces, const QString& nameAddress);
 
  private:
   QString winVersion_;

@@ -4,8 +4,8 @@
 
 #include "foundation/core/qor_error.h"
 
-#include "importer/core/config_flags.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/config_flags.h"
+#include "common/importer_config_keys.h"
 
 namespace qor {
 

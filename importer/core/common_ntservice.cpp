@@ -1,7 +1,7 @@
 #include "importer/core/common_ntservice.h"
 
-#include "importer/core/config_flags.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/config_flags.h"
+#include "common/importer_config_keys.h"
 #include "importer/core/importer_startup.h"
 #include "importer/core/schedule_rules.h"
 

@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 
 namespace qor {
 
 CommonTypeDateManager::Refusal CommonTypeDateManager::CheckVariable(const CommonTypeVarRec& record) {
   if (!IsWellFormedVarType(record.gVarType())) return Refusal::MalformedTypeCode;
+  if (!IsKnownVarType(record.gVarType())) return Refusal::UnknownTypeCode;
   if (!record.IntervalMinutes()) return Refusal::UnstorableResolution;
   return Refusal::None;
 }
@@ -21,6 +22,8 @@ QString CommonTypeDateManager::RefusalMessage(const CommonTypeVarRec& record, Re
   switch (refusal) {
     case Refusal::MalformedTypeCode:
       return head + QStringLiteral("is not a valid variable type code") + tail;
+    case Refusal::UnknownTypeCode:
+      return head + QStringLiteral("is not a known variable type code") + tail;
     case Refusal::UnstorableResolution:
       return head + QStringLiteral("has a resolution of %1, which no host table can store")
                         .arg(VarIntervalName(record.gVarType()).toLower()) +

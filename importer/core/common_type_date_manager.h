@@ -12,8 +12,9 @@
 // raw end, so only windows that have closed are yielded; the first slot may begin before the
 // requested start.
 // Init refuses a variable whose slots the host cannot hold: a type code that is not one
-// character, or one of the second class ("9", "0", "8"). The refusal names the variable
-// (failureMessage) so the import driver can skip it, count it as failing validation and go on.
+// character, one in no resolution set ("Z", "h"), or one of the second class ("9", "0", "8").
+// The refusal names the variable (failureMessage) so the import driver can skip it, count it as
+// failing validation and go on.
 // Calling order: Init, then NumberOfSlots / SlotStart, then the loop IsEOF / read / MoveNext.
 #include <QString>
 #include <cstdint>
@@ -25,7 +26,7 @@ namespace qor {
 
 class CommonTypeDateManager {
  public:
-  enum class Refusal { None, MalformedTypeCode, UnstorableResolution };
+  enum class Refusal { None, MalformedTypeCode, UnknownTypeCode, UnstorableResolution };
 
   // indirect: ZINTRA\G2_INDIRECT_TYPE converts to True (the importer's default).
   explicit CommonTypeDateManager(bool indirect = true) : indirect_(indirect) {}

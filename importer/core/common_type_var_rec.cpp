@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "importer/core/value_conversions.h"
-#include "importer/core/var_type_functions.h"
+#include "common/value_conversions.h"
+#include "common/var_type_functions.h"
 
 namespace qor {
 namespace {
@@ -150,13 +150,25 @@ std::optional<int32_t> CommonTypeVarRec::IntervalMinutes() const {
 
 bool CommonTypeVarRec::IsDailyClass() const { return VarIntervalsInDay(varType_) == int16_t{1}; }
 
+void CommonTypeVarRec::NoteUnreadableDate(const char* column, const QVariant& value, const char* fallback) {
+  const QString quoted = UnreadableDateText(value);
+  if (quoted.isEmpty()) return;
+  dateWarnings_ << QStringLiteral("WARNING : %1 %2 of variable %3 (#%4) in facility %5 is not a date; its slots are "
+                                  "read %6.")
+                       .arg(QString::fromLatin1(column), quoted, name_)
+                       .arg(number_)
+                       .arg(facilID_, QString::fromLatin1(fallback));
+}
+
 void CommonTypeVarRec::StartTime(const QVariant& value) {
+  NoteUnreadableDate("STARTTIME", value, "from the start of their interval");
   const auto length = IntervalMinutes();
   const auto m = MinutesFromZeroDate(value);
   startMinutes_ = (length && m && *m <= *length) ? static_cast<int32_t>(*m) : 0;
 }
 
 void CommonTypeVarRec::StopTime(const QVariant& value) {
+  NoteUnreadableDate("STOPTIME", value, "to the end of their interval");
   const auto length = IntervalMinutes();
   if (!length) {
     stopMinutes_ = 0;

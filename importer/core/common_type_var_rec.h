@@ -14,6 +14,8 @@
 //     start = minutes of the value since the zero date when that is <= L, else 0 (not a date: 0);
 //     stop  = min(minutes (+1 for the daily class), L), +1440 for the daily class with interface
 //     type 1; not a date: L. A class without a storable interval length (second) gives 0 and 0.
+//     A STARTTIME or STOPTIME that holds something other than a date is noted in dateWarnings(),
+//     so the reader can say that the window fell back to the whole interval.
 // VarType and InterfaceType must be set before StartTime and StopTime, whose conversions depend
 // on them; FromVardescRow does it in that order.
 #include <QString>
@@ -99,8 +101,12 @@ class CommonTypeVarRec {
   std::optional<int32_t> IntervalMinutes() const;
   // One interval per day (daily codes and codes in no set).
   bool IsDailyClass() const;
+  // One level-0 line per window column whose text is not a date, naming the variable.
+  const QStringList& dateWarnings() const { return dateWarnings_; }
 
  private:
+  void NoteUnreadableDate(const char* column, const QVariant& value, const char* fallback);
+
   int32_t id_ = 0;
   int32_t number_ = 0;
   QString facilID_;
@@ -122,6 +128,7 @@ class CommonTypeVarRec {
   int32_t interfaceType_ = 1;
   int32_t startMinutes_ = 0;
   int32_t stopMinutes_ = 0;
+  QStringList dateWarnings_;
 };
 
 }  // namespace qor

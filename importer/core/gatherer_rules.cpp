@@ -1,6 +1,6 @@
 #include "importer/core/gatherer_rules.h"
 
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "importer/core/config_flags.h"
-#include "importer/core/importer_config_keys.h"
-#include "importer/core/importer_identity.h"
-#include "importer/core/value_conversions.h"
+#include "common/config_flags.h"
+#include "common/importer_config_keys.h"
+#include "common/program_identity.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 namespace {
@@ -43,7 +43,8 @@ QString ImporterStartup::ConfigurationPathFor(const QString& programFolder, cons
 QString ImporterStartup::ServiceCaption() { return QString::fromLatin1(ImporterIdentity::kProductNumber); }
 
 QString ImporterStartup::InteractiveCaption() {
-  return QStringLiteral("M30871 ") + QLatin1String(ImporterIdentity::kDescription) + QStringLiteral(" v") +
+  return QLatin1String(ImporterIdentity::kProductCode) + QLatin1Char(' ') + QLatin1String(ImporterIdentity::kDescription) +
+         QStringLiteral(" v") +
          ImporterIdentity::VersionText() + QStringLiteral(" - Interactive Mode");
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "importer/core/importer_config_keys.h"
-#include "importer/core/value_conversions.h"
+#include "common/importer_config_keys.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 namespace {

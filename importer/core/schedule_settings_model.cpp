@@ -1,7 +1,7 @@
 #include "importer/core/schedule_settings_model.h"
 
 #include "foundation/core/qor_error.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "importer/core/schedule_rules.h"
 
 namespace qor {

@@ -1,7 +1,5 @@
 #include "importer/target/data_dd_int.h"
 
-#include <cmath>
-
 #include "foundation/db/host_procedures.h"
 #include "foundation/db/procedure_call.h"
 #include "foundation/db/sql_values.h"
@@ -18,22 +16,17 @@ enum WriteInput {
 }  // namespace
 
 std::optional<DataDDInt::Table> DataDDInt::TableFor(int32_t intervalsInDay) {
-  if (intervalsInDay < 1) return std::nullopt;
-  // Whole minutes, halves to even, as the host's slot arithmetic has always rounded; a slot that
-  // rounds to no minutes at all (the second resolution) has no table.
-  const auto minutes = static_cast<int32_t>(std::nearbyint(1440.0 / intervalsInDay));
-  if (minutes < 1) return std::nullopt;
-  QString suffix;
+  // Any other count has no table of its own; sending it to the hourly one would store slots of the
+  // wrong length where every reader takes them for hours.
   switch (intervalsInDay) {
-    case 6: suffix = QStringLiteral("4"); break;
-    case 24: suffix = QStringLiteral("H"); break;
-    case 48: suffix = QStringLiteral("3"); break;
-    case 96: suffix = QStringLiteral("F"); break;
-    case 288: suffix = QStringLiteral("5"); break;
-    case 1440: suffix = QStringLiteral("1"); break;
-    default: suffix = QStringLiteral("H"); break;
+    case 6: return Table{QStringLiteral("4"), 240};
+    case 24: return Table{QStringLiteral("H"), 60};
+    case 48: return Table{QStringLiteral("3"), 30};
+    case 96: return Table{QStringLiteral("F"), 15};
+    case 288: return Table{QStringLiteral("5"), 5};
+    case 1440: return Table{QStringLiteral("1"), 1};
+    default: return std::nullopt;
   }
-  return Table{suffix, minutes};
 }
 
 bool DataDDInt::ConnectTo(db::Connection& connection, int32_t intervalsInDay) {

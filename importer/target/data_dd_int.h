@@ -31,7 +31,8 @@ class DataDDInt : public ValueTableCommands {
     QString suffix;
     int32_t minutesPerInterval;
   };
-  // The table of a slot count; nullopt when no host table holds such slots.
+  // The table of a slot count: 6, 24, 48, 96, 288 or 1440 a day. nullopt for every other count
+  // (the second resolution, one slot a day): no host table holds such slots.
   static std::optional<Table> TableFor(int32_t intervalsInDay);
 
   // Binds to the table of that resolution (dropping any earlier binding). False when the count

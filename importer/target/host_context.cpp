@@ -1,5 +1,6 @@
 #include "importer/target/host_context.h"
 
+#include "common/program_identity.h"
 #include "foundation/config/qor_configuration.h"
 #include "foundation/core/qor_error.h"
 #include "foundation/db/connection.h"
@@ -61,7 +62,7 @@ void HostContext::Warn(const QString& prompt) const {
 
 QString HostContext::AuditUserName() const {
   if (auditUserName) return auditUserName();
-  return QStringLiteral("VIA_M30871");
+  return ImporterIdentity::DefaultAuditUserName();
 }
 
 DateTime HostContext::Now() const {

@@ -1,6 +1,7 @@
 // m30871ctl import into the embedded demo host: interactive ranges, test mode, service mode with
 // last runs and calculation requests, and the ways an import does not run.
 #include <cmath>
+#include <utility>
 
 #include "foundation/db/connection.h"
 #include "foundation/db/query.h"
@@ -120,6 +121,36 @@ TEST_F(ImportCommand, HostileSourceTagIsImportedAsNothing) {
   EXPECT_EQ(CountRows(QStringLiteral("PLANT1"), QStringLiteral("select count(*) from Vardesc")), 8);
   EXPECT_EQ(CountRows(QStringLiteral("PLANT1"), QStringLiteral("select count(*) from DATADDH where VARID = 150")), 0);
   ExpectTankLevelAverages(hostFolder(), 2);
+}
+
+// A facility whose lock date is not a date is skipped with the reason; the other facility, whose
+// lock date a client typed as US text, is imported and only its last run moves.
+TEST_F(ImportCommand, FacilityWithUnreadableLockDateIsSkippedAndTheOtherImported) {
+  MakeDemoPlant();
+  for (const auto& [facility, lockText] : {std::pair{"PLANT1", "end of February"}, {"PLANT2", "3/1/2026 5:00:00 PM"}}) {
+    db::Connection c(demo::EmbeddedConnectionString(hostFolder(), QString::fromLatin1(facility)));
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(c.execute(QStringLiteral("DELETE FROM Settings WHERE Setting = 'LockDate'")));
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO Settings (Setting, curvalue) VALUES ('LockDate', ?)"),
+                          {QString::fromLatin1(lockText)}));
+  }
+  // A refused write would otherwise be retried for minutes.
+  ASSERT_EQ(Run({QStringLiteral("config"), QStringLiteral("set"), QStringLiteral("TARGET\\RECOVERY\\ATTEMPTS"),
+                 QStringLiteral("1")})
+                .code,
+            0);
+  const CtlRun r = Run({QStringLiteral("import"), QStringLiteral("--service")});
+  EXPECT_EQ(r.code, 0) << r.all();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("because its Lock Date 'end of February' is not a date. The facility was "
+                                            "skipped and its Last Run Date was not stored.")))
+      << r.all();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Import was successful."))) << r.all();
+  EXPECT_EQ(CountRows(QStringLiteral("PLANT1"), QStringLiteral("select count(*) from DATADDH")), 0);
+  EXPECT_GT(CountRows(QStringLiteral("PLANT2"), QStringLiteral("select count(*) from DATADDH")), 0);
+  EXPECT_EQ(CountRows(QStringLiteral("QORROOT"), QStringLiteral("select count(*) from g2_server_run where FileName = 'PLANT1'")), 0);
+  EXPECT_EQ(CountRows(QStringLiteral("QORROOT"), QStringLiteral("select count(*) from g2_server_run where FileName = 'PLANT2' "
+                                                                "and LASTRUN = '2026-03-05 00:00:00'")),
+            1);
 }
 
 TEST_F(ImportCommand, NoImportRunsWithoutAReachableHostOrCollector) {

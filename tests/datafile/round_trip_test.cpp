@@ -1,6 +1,7 @@
 // What the writer writes, the reader reads back value for value, in every storage mode.
 #include <gtest/gtest.h>
 
+#include "common/numeric_text.h"
 #include "datafile_fixture.h"
 
 namespace qor::testing_datafile {
@@ -76,6 +77,20 @@ TEST_F(RoundTripTest, ValueTextsAreShortestWithAPoint) {
   EXPECT_EQ(QorXMLWriter::valueText(QVariant(true)), "True");
   EXPECT_EQ(QorXMLWriter::valueText(QVariant()), "");
   EXPECT_EQ(QorXMLWriter::valueText(QVariant::fromValue(nullptr)), "");
+}
+
+TEST_F(RoundTripTest, NumbersAreWrittenAsTheImporterReadsThem) {
+  // The writer's number text is the shared one: zero of either sign is "0", every other number
+  // its shortest text, which reads back bit for bit.
+  for (double x : {0.0, -0.0, 3.5, -0.000125, 1e21, 0.1 + 0.2, 5e-324, -1.7976931348623157e308}) {
+    const QString text = QorXMLWriter::valueText(QVariant(x));
+    EXPECT_EQ(text, formatNumber(x)) << x;
+    double back = -999;
+    ASSERT_TRUE(parseNumericText(text, &back)) << text.toStdString();
+    EXPECT_EQ(back, x) << text.toStdString();
+  }
+  EXPECT_EQ(QorXMLWriter::valueText(QVariant(-0.0)), "0");
+  EXPECT_EQ(QorXMLWriter::valueText(QVariant(float(-0.0f))), "0");
 }
 
 TEST_F(RoundTripTest, ChoosingTheNodeFollowsTheFilesNodeCount) {

@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 #include "tests/e2e_import/e2e_expect.h"
 #include "tests/e2e_import/e2e_scenario.h"
 #include "tests/e2e_import/e2e_signals.h"

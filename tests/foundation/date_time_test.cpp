@@ -41,6 +41,60 @@ TEST(DateTimeTest, RejectsImpossibleDatesAndShapes) {
   EXPECT_TRUE(DateTime::fromText(QStringLiteral("2024-02-29 00:00:00"), DateFormat::Sql).has_value());
 }
 
+// Date texts as the host's database engines and their clients write them into text columns
+// (lock dates, STARTTIME/STOPTIME, last runs read back from the embedded engine).
+TEST(DateTimeTest, ParsesTheDateTextsHostsWrite) {
+  struct Case {
+    const char* text;
+    DateTime date;
+  } cases[] = {
+      // ISO, with or without "T", fractions and a trailing Z
+      {"2026-03-01", DateTime::of(2026, 3, 1)},
+      {"2026-03-01 17:05", DateTime::of(2026, 3, 1, 17, 5)},
+      {"2026-03-01 17:05:09", DateTime::of(2026, 3, 1, 17, 5, 9)},
+      {"2026-03-01T17:05:09", DateTime::of(2026, 3, 1, 17, 5, 9)},
+      {"2026-03-01T17:05:09.987Z", DateTime::of(2026, 3, 1, 17, 5, 9)},
+      {"2026-03-01 17:05:09.1234567", DateTime::of(2026, 3, 1, 17, 5, 9)},
+      {"2026/03/01 5:05:09 PM", DateTime::of(2026, 3, 1, 17, 5, 9)},
+      {"  2026-3-1  ", DateTime::of(2026, 3, 1)},
+      // US month/day/year, 24 hours or AM/PM
+      {"3/1/2026", DateTime::of(2026, 3, 1)},
+      {"03/01/2026 17:00:00", DateTime::of(2026, 3, 1, 17)},
+      {"3/1/2026 5:00:00 PM", DateTime::of(2026, 3, 1, 17)},
+      {"3/1/2026 5:00 pm", DateTime::of(2026, 3, 1, 17)},
+      {"3/1/2026 12:00:00 AM", DateTime::of(2026, 3, 1, 0)},
+      {"3/1/2026 12:30:00 PM", DateTime::of(2026, 3, 1, 12, 30)},
+      {"12/30/1899 6:00:00 AM", DateTime::of(1899, 12, 30, 6)},
+      {"03-01-2026 17:00:00", DateTime::of(2026, 3, 1, 17)},
+      // English month names: Oracle, SQL Server, .NET clients
+      {"01-Mar-2026", DateTime::of(2026, 3, 1)},
+      {"01-MAR-26", DateTime::of(2026, 3, 1)},
+      {"15-JUN-75", DateTime::of(1975, 6, 15)},
+      {"01-Mar-2026 05:00:00 PM", DateTime::of(2026, 3, 1, 17)},
+      {"01-MAR-26 05.00.00.000000 PM", DateTime::of(2026, 3, 1, 17)},
+      {"1 March 2026 17:00", DateTime::of(2026, 3, 1, 17)},
+      {"Mar  1 2026 12:00AM", DateTime::of(2026, 3, 1)},
+      {"Mar 1 2026 5:30PM", DateTime::of(2026, 3, 1, 17, 30)},
+      {"Mar  1 2026 12:00:00:000AM", DateTime::of(2026, 3, 1)},
+      {"March 1, 2026 5:00 PM", DateTime::of(2026, 3, 1, 17)},
+      {"Sept 9, 2026", DateTime::of(2026, 9, 9)},
+      {"Sunday, March 1, 2026", DateTime::of(2026, 3, 1)},
+      {"Sun, 01 Mar 2026 17:00:00", DateTime::of(2026, 3, 1, 17)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DateTime::parseAny(QString::fromLatin1(c.text)), c.date) << c.text;
+  }
+}
+
+TEST(DateTimeTest, RefusesTextsThatAreNotDates) {
+  for (const char* text :
+       {"", "   ", "garbage", "LOCKED", "42", "2026", "13/1/2026", "2/30/2026", "3/1/26", "2026-03-01 24:00",
+        "3/1/2026 13:00 PM", "3/1/2026 0:30 AM", "3/1/2026 5:60", "01-Foo-2026", "Monday, March 1, 2026",
+        "2026-03-01T17:00:00+01:00", "3/1/2026 5 PM", "1.3.2026"}) {
+    EXPECT_FALSE(DateTime::parseAny(QString::fromLatin1(text)).has_value()) << text;
+  }
+}
+
 TEST(DateTimeTest, SerialDatesRoundTripOnBothSidesOfZero) {
   struct Case {
     double serial;

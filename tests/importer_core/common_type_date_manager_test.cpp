@@ -117,6 +117,11 @@ TEST(CommonTypeDateManagerTest, VariablesTheHostCannotStoreAreRefusedByName) {
        "Validation failed for Var (#101): type code '' is not a valid variable type code. "
        "Skipping import for this variable."},
       {"HP", CommonTypeDateManager::Refusal::MalformedTypeCode, nullptr},
+      {"Z", CommonTypeDateManager::Refusal::UnknownTypeCode,
+       "Validation failed for Var (#101): type code 'Z' is not a known variable type code. "
+       "Skipping import for this variable."},
+      {"h", CommonTypeDateManager::Refusal::UnknownTypeCode, nullptr},
+      {" ", CommonTypeDateManager::Refusal::UnknownTypeCode, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.vartype);

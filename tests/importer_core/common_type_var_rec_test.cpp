@@ -121,6 +121,40 @@ TEST(CommonTypeVarRecTest, StartAndStopMinutesByClassAndInterfaceType) {
   }
 }
 
+// Window columns stored as text by other clients of the host: every usual shape is read, and a
+// text that is not a date leaves a line quoting it instead of silently widening the window.
+TEST(CommonTypeVarRecTest, WindowTextsInHostShapesAndUnreadableOnesNamed) {
+  struct Case {
+    const char* vartype;
+    const char* start;
+    const char* stop;
+    int32_t startMinutes, stopMinutes;
+    QStringList warnings;
+  } cases[] = {
+      {"P", "12/30/1899 6:00:00 AM", "12/30/1899 6:00:00 PM", 360, 1081, {}},
+      {"P", "30-Dec-1899 06:00:00", "Dec 30 1899 6:00PM", 360, 1081, {}},
+      {"F", "1899-12-30T00:05:00", "12/30/1899 12:10:00 AM", 5, 10, {}},
+      {"F", "five past", "  ", 0, 15,
+       {"WARNING : STARTTIME 'five past' of variable V7 (#1007) in facility PLANT1 is not a date; its slots are read "
+        "from the start of their interval."}},
+      {"P", "", "31/12/1899 06:00", 0, 1440,
+       {"WARNING : STOPTIME '31/12/1899 06:00' of variable V7 (#1007) in facility PLANT1 is not a date; its slots "
+        "are read to the end of their interval."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vartype << " " << c.start << " / " << c.stop);
+    VardescRow row = Row(c.vartype);
+    row.name = "V7";
+    row.INTERFACETYPE = "SAME";
+    row.STARTTIME = QString::fromLatin1(c.start);
+    row.STOPTIME = QString::fromLatin1(c.stop);
+    const CommonTypeVarRec rec = Build(row);
+    EXPECT_EQ(rec.gStartTimeMinutes(), c.startMinutes);
+    EXPECT_EQ(rec.gStopTimeMinutes(), c.stopMinutes);
+    EXPECT_EQ(rec.dateWarnings(), c.warnings);
+  }
+}
+
 TEST(CommonTypeVarRecTest, RowWithoutAUsableVaridGivesNoRecordAndAnErrorLine) {
   VardescRow row = Row("H");
   row.varid = QVariant();

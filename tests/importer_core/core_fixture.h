@@ -13,7 +13,7 @@
 #include "foundation/log/qor_logger_txt.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
 #include "importer/core/common_globals.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 
 namespace qor {
 

@@ -17,7 +17,7 @@
 #include "importer/core/common_var_gatherer.h"
 #include "importer/core/driver/import_environment.h"
 #include "importer/core/driver/import_front.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 
 namespace qor::test {
 
@@ -107,12 +107,14 @@ class FakeLastRuns : public LastRunPort {
  public:
   explicit FakeLastRuns(QStringList* persisted = nullptr) : persisted_(persisted) {}
   DateTime start, end, lock = DateTime::of(1970, 1, 1);
+  QMap<QString, QString> lockProblems;  // facility -> why its lock date is unknown
   void setDefaultStart(const DateTime& v) override { start = v; }
   void setDefaultEnd(const DateTime& v) override { end = v; }
   DateTime StartDate(const QString&) override { return start < lock ? lock : start; }
   DateTime EndDate(const QString&) override { return end; }
   DateTime LockDate(const QString&) override { return lock; }
   bool ViolatesLockDate(const QString&) override { return lock > end; }
+  QString LockDateProblem(const QString& facility) override { return lockProblems.value(facility); }
   bool PersistLastRunDate(int32_t, const QString& facility, const DateTime& date) override {
     if (persisted_) *persisted_ << facility + QStringLiteral("@") + date.toText(DateFormat::Log);
     return true;
@@ -155,6 +157,7 @@ class FakeHost : public ImportHost {
   bool ReadZintra(int32_t, CommonVarGatherer& g) override {
     for (const CommonTypeVarRec& r : records) g.ADHOCAddVariable(r.gFacilID(), r.gID());
     g.FacilID2FacilNameHash.setItem(QStringLiteral("F1"), QStringLiteral("Facility One"));
+    g.FacilID2FacilNameHash.setItem(QStringLiteral("F2"), QStringLiteral("Facility Two"));
     return true;
   }
   bool ReadLastRuns(int32_t, LastRunPort&) override { return true; }

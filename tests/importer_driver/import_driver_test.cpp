@@ -205,6 +205,47 @@ TEST(ImportDriver, SecondResolutionAndRejectedVariablesAreSkippedAndTheRestImpor
   EXPECT_TRUE(rejected.Lines().contains(QStringLiteral("Validation failed for V1 (#101). Skipping import for this variable.")));
 }
 
+// A type code in no set would fall to the daily default everywhere but in the host's slot
+// tables; such a variable is skipped like a second-resolution one.
+TEST(ImportDriver, TypeCodeInNoSetIsSkippedAndCountedAsFailingValidation) {
+  DriverWorld w;
+  w.host.records << HourlyRecord(1, "Z") << HourlyRecord(2) << HourlyRecord(3, "h");
+  ASSERT_EQ(w.Run(), ImportOutcome::Successful);
+  EXPECT_EQ(w.counters.attemptedVariables, 3);
+  EXPECT_EQ(w.counters.variablesFailingValidation, 2);
+  ASSERT_EQ(w.host.written.size(), 3);
+  for (const WrittenValue& v : w.host.written) EXPECT_EQ(v.varId, 2);
+  const QStringList lines = w.Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Validation failed for V1 (#101): type code 'Z' is not a known variable "
+                                            "type code. Skipping import for this variable.")))
+      << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(lines.filter(QStringLiteral("Validation failed for V3 (#103): type code 'h'")).size(), 1);
+}
+
+// One facility whose lock date is unknown is skipped with the reason; the others are imported
+// and only their last run dates move.
+TEST(ImportDriver, FacilityWithUnknownLockDateIsSkippedAndTheOthersImported) {
+  DriverWorld w;
+  CommonTypeVarRec second = HourlyRecord(2);
+  second.facilID(QStringLiteral("F2"));
+  w.host.records << HourlyRecord(1) << second;
+  w.host.prepareLastRuns = [](FakeLastRuns& l) {
+    l.lockProblems.insert(QStringLiteral("F1"), QStringLiteral("its Lock Date 'LOCKED' is not a date"));
+  };
+  w.Set("OPTIONS\\AUTOMATED_IMPORT\\DEFAULT_LAST_RUN", QStringLiteral("03-10-2026 09:00:00"));
+  ASSERT_EQ(w.Run(/*serviceMode=*/true), ImportOutcome::Successful);
+  ASSERT_EQ(w.host.written.size(), 3);
+  for (const WrittenValue& v : w.host.written) EXPECT_EQ(v.facility, QStringLiteral("F2"));
+  EXPECT_EQ(w.host.persisted, QStringList({QStringLiteral("F2@03/10/2026 12:00:00")}));
+  EXPECT_EQ(w.counters.targetConnectionFailures, 0);
+  const QStringList lines = w.Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Unable to import into 'Facility One' (F1) because its Lock Date 'LOCKED' "
+                                            "is not a date. The facility was skipped and its Last Run Date was not "
+                                            "stored.")))
+      << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines.filter(QStringLiteral("Date Range for import into F1")).isEmpty());
+}
+
 TEST(ImportDriver, FrontRefusalsAreReportedAndNothingRuns) {
   struct Case {
     const char* name;

@@ -19,8 +19,7 @@ TEST(DataDDIntTable, SuffixAndSlotLengthFollowTheSlotsADay) {
     const char* suffix;
     int32_t minutes;
   };
-  const Case cases[] = {{6, "4", 240},  {24, "H", 60}, {48, "3", 30},   {96, "F", 15},   {288, "5", 5},
-                        {1440, "1", 1}, {7, "H", 206}, {1, "H", 1440}, {2000, "H", 1}};
+  const Case cases[] = {{6, "4", 240}, {24, "H", 60}, {48, "3", 30}, {96, "F", 15}, {288, "5", 5}, {1440, "1", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.perDay);
     const auto table = DataDDInt::TableFor(c.perDay);
@@ -30,8 +29,10 @@ TEST(DataDDIntTable, SuffixAndSlotLengthFollowTheSlotsADay) {
   }
 }
 
-TEST(DataDDIntTable, NoTableForSecondsOrNoSlots) {
-  for (int32_t perDay : {86400, 2880, 0, -24}) {
+// Only the six slot tables exist: any other count (one slot a day, the count of a type code in no
+// set, among them) must not be written into the hourly table with slots of the wrong length.
+TEST(DataDDIntTable, NoTableForOtherCounts) {
+  for (int32_t perDay : {86400, 2880, 0, -24, 1, 7, 2000}) {
     SCOPED_TRACE(perDay);
     EXPECT_FALSE(DataDDInt::TableFor(perDay).has_value());
   }
@@ -57,9 +58,12 @@ TEST_P(ValueTablesTest, ConnectToNamesTheTableProcedures) {
   EXPECT_EQ(dd.SeekProcedure(), "SEEKFDDH");
   EXPECT_EQ(dd.WriteProcedure(), "WRITEDDH");
   EXPECT_EQ(dd.MinutesPerInterval(), 60);
-  ASSERT_TRUE(dd.ConnectTo(*connection_, 7));
-  EXPECT_EQ(dd.SeekProcedure(), "SEEKFDDH");
-  EXPECT_EQ(dd.MinutesPerInterval(), 206);
+  // A count without a table of its own binds to none, not to the hourly one.
+  EXPECT_FALSE(dd.ConnectTo(*connection_, 7));
+  EXPECT_EQ(dd.SeekProcedure(), "SEEKFDD");
+  EXPECT_EQ(dd.MinutesPerInterval(), 0);
+  EXPECT_TRUE(dd.lastError().description.contains("No host table holds values of 7 intervals a day"))
+      << dd.lastError().text().toStdString();
 }
 
 TEST_P(ValueTablesTest, SecondResolutionIsRefusedAndNothingIsWritten) {

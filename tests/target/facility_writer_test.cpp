@@ -176,14 +176,16 @@ TEST_P(FacilityWriterTest, WithoutLockDateOrFacilityEveryValueFails) {
   EXPECT_EQ(RowCount("DATATBL") + RowCount("DATADDH") + RowCount("DATADDF"), 0);
 }
 
-TEST_P(FacilityWriterTest, SecondResolutionIsRefusedAndWrittenNowhere) {
+TEST_P(FacilityWriterTest, SecondResolutionAndUnknownCodesAreRefusedAndWrittenNowhere) {
   auto writer = NewWriter();
-  for (const char* type : {"9", "0", "8"}) {
+  // A code in no set counts one slot a day: no slot table is made of day-long slots.
+  for (const char* type : {"9", "0", "8", "Z", "h"}) {
     const Outcome o = Write(*writer, type, 5, DateTime::of(2026, 3, 5, 10, 0, 30), 1.0);
     EXPECT_FALSE(o.result) << type;
     EXPECT_FALSE(o.logical || o.physical || o.disabled);
   }
   EXPECT_TRUE(host_->Logged(QStringLiteral("0|ERROR: WriteToZintra() No host table holds values of variable 5 (type '9')")));
+  EXPECT_TRUE(host_->Logged(QStringLiteral("0|ERROR: WriteToZintra() No host table holds values of variable 5 (type 'Z')")));
   writer.reset();
   for (const char* table : {"DATATBL", "DATADDH", "DATADD1", "DATADDX"}) EXPECT_EQ(RowCount(table), 0) << table;
 }

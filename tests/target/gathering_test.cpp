@@ -8,7 +8,7 @@
 #include "importer/core/common_var_gatherer.h"
 #include "importer/core/gatherer_rules.h"
 #include "importer/core/gathering/zintra_gather_reader.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "tests/target/target_test_host.h"
 
 namespace qor {

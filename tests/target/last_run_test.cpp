@@ -7,7 +7,7 @@
 
 #include "foundation/db/query.h"
 #include "foundation/db/sql_values.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "importer/core/lastrun/common_last_run.h"
 #include "importer/core/lastrun/common_last_run_read_write.h"
 #include "tests/target/target_test_host.h"
@@ -73,6 +73,10 @@ TEST_P(LastRunTest, StartEndAndLockAnswers) {
       {"interactive ignores stored runs", false, March(5), nullptr, March(1), March(8), March(1),
        DateTime::of(1970, 1, 1), false},
       {"first scheduled run", true, std::nullopt, nullptr, March(2), March(8), March(2), DateTime::of(1970, 1, 1), false},
+      // Lock dates typed by the host's clients
+      {"US text with AM/PM", true, March(5), "3/7/2026 5:00:00 PM", March(1), March(8), March(7, 17), March(7, 17), false},
+      {"Oracle text", true, March(5), "07-MAR-26", March(1), March(8), March(7), March(7), false},
+      {"SQL Server text", true, March(5), "Mar  9 2026 12:00AM", March(1), March(8), March(9), March(9), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,14 +98,28 @@ TEST_P(LastRunTest, StartEndAndLockAnswers) {
   }
 }
 
-TEST_P(LastRunTest, LockDatesReadBeforeAnUnreachableFacilityAreKept) {
-  SetLockDate(QStringLiteral("PLANT1"), QStringLiteral("2026-03-02 00:00:00"));
+// A facility whose lock date cannot be read does not hold up the ones after it; each unknown
+// lock date keeps the reason the import will give for skipping its facility.
+TEST_P(LastRunTest, EveryFacilityGetsItsLockDateOrTheReasonItHasNone) {
+  SetLockDate(QStringLiteral("PLANT1"), QStringLiteral("LOCKED"));
   SetLockDate(QStringLiteral("PLANT2"), QStringLiteral("2026-03-03 00:00:00"));
   CommonLastRun lastRun(host_->Context());
   EXPECT_FALSE(lastRun.ReadZintraFacilLockDates(QStringLiteral("PLANT1~GHOST~PLANT2")));
-  EXPECT_EQ(lastRun.LockDate(QStringLiteral("PLANT1")), March(2));
-  EXPECT_EQ(lastRun.LockDate(QStringLiteral("PLANT2")), DateTime());  // never read: no lock date
+  EXPECT_EQ(lastRun.LockDate(QStringLiteral("PLANT2")), March(3));
+  EXPECT_EQ(lastRun.LockDateProblem(QStringLiteral("plant2")), QString());
+  EXPECT_EQ(lastRun.LockDate(QStringLiteral("PLANT1")), DateTime());
+  EXPECT_EQ(lastRun.LockDateProblem(QStringLiteral("PLANT1")), QStringLiteral("its Lock Date 'LOCKED' is not a date"));
+  EXPECT_TRUE(host_->Logged(QStringLiteral("0|ERROR: The lock date of facility PLANT1 is not a date: 'LOCKED'")));
   EXPECT_EQ(lastRun.LockDate(QStringLiteral("GHOST")), DateTime());
+  EXPECT_TRUE(lastRun.LockDateProblem(QStringLiteral("GHOST")).startsWith(QStringLiteral("its Lock Date could not be read: ")))
+      << lastRun.LockDateProblem(QStringLiteral("GHOST")).toStdString();
+  EXPECT_EQ(lastRun.LockDateProblem(QStringLiteral("PLANT9")), QStringLiteral("its Lock Date was not read"));
+
+  // Corrected in the host, it is read the next time.
+  SetLockDate(QStringLiteral("PLANT1"), QStringLiteral("02-Mar-2026"));
+  EXPECT_TRUE(lastRun.ReadZintraFacilLockDates(QStringLiteral("PLANT1")));
+  EXPECT_EQ(lastRun.LockDate(QStringLiteral("PLANT1")), March(2));
+  EXPECT_EQ(lastRun.LockDateProblem(QStringLiteral("PLANT1")), QString());
 }
 
 TEST_P(LastRunTest, UnreadableLastRunsFail) {

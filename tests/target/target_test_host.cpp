@@ -4,7 +4,7 @@
 
 #include "foundation/db/host_provisioner.h"
 #include "foundation/db/query.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "tests/support/postgres_test_cluster.h"
 
 namespace qor::test {

@@ -6,7 +6,7 @@
 
 #include "foundation/db/connection.h"
 #include "foundation/db/query.h"
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 #include "tools/demo_data/demo_plant.h"
 
 namespace qor::demo {

@@ -1,7 +1,7 @@
 // m30871ctl config get KEY / config set KEY VALUE
 #include "foundation/core/qor_error.h"
 #include "tools/m30871ctl/config_change.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "tools/m30871ctl/ctl_commands.h"
 #include "tools/m30871ctl/ctl_program.h"
 
@@ -44,9 +44,10 @@ const CommandInfo kConfigSet{
     QStringLiteral("config set"),
     QStringLiteral("KEY VALUE [--config-password-file FILE]"),
     QStringLiteral("Sets one configuration key of the importer and saves the configuration file."),
-    QStringLiteral("The file is saved as the importer saves it: encrypted when OPTIONS\\ENCRYPT_PROTECT_CONFIG is\n"
-                   "YES, and only with the configuration password when OPTIONS\\PASSWORD_PROTECT_CONFIG is YES.\n"
-                   "An undeclared key is refused with the configuration's error 10781; tree nodes hold no value."),
+    QStringLiteral("The file is saved as the importer saves it: encrypted when %1 is\n"
+                   "YES, and only with the configuration password when %2 is YES.\n"
+                   "An undeclared key is refused with the configuration's error 10781; tree nodes hold no value.")
+        .arg(QLatin1String(ImporterKeys::kEncryptProtectConfig), QLatin1String(ImporterKeys::kPasswordProtectConfig)),
     {ConfigPasswordFileOption()},
     2};
 

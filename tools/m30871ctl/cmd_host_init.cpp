@@ -7,7 +7,7 @@
 #include "foundation/db/host_provisioner.h"
 #include "foundation/db/provisioning.h"
 #include "foundation/core/qor_error.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "tools/m30871ctl/config_change.h"
 #include "tools/m30871ctl/ctl_commands.h"
 #include "tools/m30871ctl/ctl_program.h"
@@ -158,8 +158,8 @@ int RunHostInit(const QStringList& args, const CtlEnvironment& env) {
     } catch (const QorError& e) {
       return Fail(env, kHostInit, e.text());
     }
-    out << "The importer now connects to it: ZINTRA\\ZINTRA_CONNECTION_PROVIDER = " << provider
-        << ", ZINTRA\\ZINTRA_CONNECTION_DATASOURCE = " << dataSource << "; configuration saved to "
+    out << "The importer now connects to it: " << ImporterKeys::kConnectionProvider << " = " << provider << ", "
+        << ImporterKeys::kConnectionDataSource << " = " << dataSource << "; configuration saved to "
         << program.config().path() << Qt::endl;
   }
   return Exit::kOk;

@@ -1,4 +1,5 @@
 // m30871ctl import: one complete import through the same entry point as the service's scheduler.
+#include "common/importer_config_keys.h"
 #include "importer/core/driver/import_entry.h"
 #include "tools/m30871ctl/ctl_commands.h"
 #include "tools/m30871ctl/ctl_program.h"
@@ -37,16 +38,17 @@ const CommandInfo kImport{
     QStringLiteral("Runs one complete import of the designated collector's variables into the host."),
     QStringLiteral(
         "--service imports exactly as a due tick of the service: each facility from its last run date (or\n"
-        "OPTIONS\\AUTOMATED_IMPORT\\DEFAULT_LAST_RUN) to now, then stores its last run date and, when\n"
+        "%1) to now, then stores its last run date and, when\n"
         "configured, queues a calculation request. Without it the import is an interactive one over the\n"
-        "fixed dates --from and --to (as with OPTIONS\\NOIU\\ASKFORDATES\\HIDE_UI \"TRUE\"), and no last run\n"
+        "fixed dates --from and --to (as with %2 \"TRUE\"), and no last run\n"
         "date is read or stored; the dates are in the import's time base (UTC for the default indirect\n"
         "interface). --test runs every check and counts the writes but stores nothing; it cannot be\n"
         "combined with --service, whose last run dates would then skip periods never stored.\n"
         "The activity lines are printed (every written value too with --verbose) and logged; a progress\n"
         "bar is drawn on standard error when it is a terminal. Ctrl+C stops at the next slot.\n"
         "Exit status: 0 after \"Import was successful.\", 1 after \"Import terminated with error(s).\" or a\n"
-        "stop, 2 when no import ran."),
+        "stop, 2 when no import ran.")
+        .arg(QLatin1String(ImporterKeys::kDefaultLastRun), QLatin1String(ImporterKeys::kHideUi)),
     {{QStringLiteral("test"), 0, false, {}, QStringLiteral("test import: nothing is stored")},
      {QStringLiteral("service"), 0, false, {}, QStringLiteral("import as the service's scheduler does")},
      {QStringLiteral("from"), 1, false, QStringLiteral("DATE"), QStringLiteral("start of the range")},

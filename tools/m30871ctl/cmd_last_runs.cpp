@@ -1,8 +1,8 @@
 // m30871ctl last-runs: the "Last Run Dates" of the designated collector, and setting one.
 #include "foundation/core/qor_error.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "importer/core/lastrun/common_last_run_read_write.h"
-#include "importer/core/value_conversions.h"
+#include "common/interface_id.h"
 #include "tools/m30871ctl/ctl_commands.h"
 #include "tools/m30871ctl/ctl_program.h"
 #include "tools/m30871ctl/host_session.h"
@@ -32,11 +32,13 @@ void PrintTable(QTextStream& out, const QList<QStringList>& rows) {
 const CommandInfo kLastRuns{
     QStringLiteral("last-runs"),
     QStringLiteral("[--set FACILITY \"YYYY-MM-DD HH:MM:SS\"]"),
-    QStringLiteral("Shows the last run dates of the designated collector (ZINTRA\\G2_SERVER_INTERFACE_ID), or sets one."),
+    QStringLiteral("Shows the last run dates of the designated collector (%1), or sets one.")
+        .arg(QLatin1String(ImporterKeys::kG2ServerInterfaceId)),
     QStringLiteral("A service import starts each facility at its last run date (or at\n"
-                   "OPTIONS\\AUTOMATED_IMPORT\\DEFAULT_LAST_RUN when it has none) and stores the end of what it\n"
+                   "%1 when it has none) and stores the end of what it\n"
                    "imported. Setting a date earlier makes the next service import repeat the period; the audit\n"
-                   "columns of the row are left as they are. The facility must be listed in the host."),
+                   "columns of the row are left as they are. The facility must be listed in the host.")
+        .arg(QLatin1String(ImporterKeys::kDefaultLastRun)),
     {{QStringLiteral("set"), 2, false, QStringLiteral("FACILITY DATE"), QStringLiteral("store this last run date")}},
     0};
 
@@ -56,15 +58,14 @@ int RunLastRuns(const QStringList& args, const CtlEnvironment& env) {
   if (!program.Start(CommandLineForLog(kLastRuns, args))) return Exit::kFailed;
   int32_t interfaceId = 0;
   try {
-    interfaceId = ToInt32(NumberOfText(program.config().item(QString::fromLatin1(ImporterKeys::kG2ServerInterfaceId)))
-                              .value_or(0))
-                      .value_or(0);
+    interfaceId = DesignatedInterfaceId(program.config());
   } catch (const QorError& e) {
     return Fail(env, kLastRuns, e.text());
   }
   if (interfaceId == 0) {
     return Fail(env, kLastRuns,
-                QStringLiteral("no collector is designated: ZINTRA\\G2_SERVER_INTERFACE_ID is 0 or not a number"));
+                QStringLiteral("no collector is designated: %1 is 0 or not a number")
+                    .arg(QLatin1String(ImporterKeys::kG2ServerInterfaceId)));
   }
   HostSession host(program);
   if (!host.OpenRoot()) return Exit::kFailed;

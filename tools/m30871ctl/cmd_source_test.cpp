@@ -2,7 +2,7 @@
 #include <QFileInfo>
 
 #include "foundation/core/qor_error.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "importer/source/models/common_test_source_model.h"
 #include "tools/m30871ctl/ctl_commands.h"
 #include "tools/m30871ctl/ctl_program.h"
@@ -13,7 +13,8 @@ const CommandInfo kSourceTest{
     QStringLiteral("source-test"),
     QStringLiteral("--stat S --tag T --from D --to D [--filter-tag T --filter-op OP --filter-value V] [--high H] "
                    "[--low L] [--deadband B] [--text]"),
-    QStringLiteral("Reads one statistic of one source tag from the data files in M30871\\PATH; prints it or [NULL]."),
+    QStringLiteral("Reads one statistic of one source tag from the data files in %1; prints it or [NULL].")
+        .arg(QLatin1String(ImporterKeys::kM30871Path)),
     QStringLiteral("Dates are \"YYYY-MM-DD HH:MM:SS\" in the time of the data files (UTC); samples with\n"
                    "from <= time < to count. The tag is NODE.TAG as a host variable names it (for example\n"
                    "FloatTable.FIT101). --text asks for the text result (FIRST, LAST, COUNT, MAXTIME, MINTIME)."),
@@ -55,8 +56,8 @@ int RunSourceTest(const QStringList& args, const CtlEnvironment& env) {
   }
   if (!QFileInfo(folder).isDir()) {
     return Fail(env, kSourceTest,
-                QStringLiteral("the data folder M30871\\PATH (\"%1\") is not a folder; set it with 'm30871ctl config set "
-                               "M30871\\PATH FOLDER'").arg(folder));
+                QStringLiteral("the data folder %1 (\"%2\") is not a folder; set it with 'm30871ctl config set %1 FOLDER'")
+                    .arg(QLatin1String(ImporterKeys::kM30871Path), folder));
   }
 
   SourceServices services;

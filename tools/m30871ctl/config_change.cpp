@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "importer/core/config_flags.h"
-#include "importer/core/importer_config_keys.h"
+#include "common/config_flags.h"
+#include "common/importer_config_keys.h"
 #include "tools/m30871ctl/ctl_program.h"
 
 namespace qor::ctl {

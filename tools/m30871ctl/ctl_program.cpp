@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "common/program_identity.h"
 #include "importer/core/importer_startup.h"
 
 namespace qor::ctl {
@@ -29,7 +30,7 @@ CtlProgram::CtlProgram(const CtlEnvironment& env)
       clock_(env.clock ? env.clock : &systemClock_),
       folder_(QDir::cleanPath(QDir(env.home).absolutePath())),
       secrets_(Secrets::read(folder_)),
-      log_(std::make_unique<QorLoggerTXT>(*clock_, folder_, QString::fromLatin1(kProgramName))),
+      log_(std::make_unique<QorLoggerTXT>(*clock_, folder_, QString::fromLatin1(ImporterIdentity::kProgramName))),
       config_(secrets_.configKey),
       globals_(std::make_unique<CommonGlobals>(*log_, config_, folder_)),
       presenter_(std::make_unique<ConsolePresenter>(*env.err, *log_)) {
@@ -45,7 +46,7 @@ bool CtlProgram::Start(const QString& commandLine) {
     return false;
   }
   ImporterProgramContext context{*log_,  msgBox_,  config_, netInfo_, *globals_, *clock_,
-                                 secrets_, folder_, QString::fromLatin1(kProgramName)};
+                                 secrets_, folder_, QString::fromLatin1(ImporterIdentity::kProgramName)};
   ImporterStartup startup(context);
   // The start-up itself reports an unreadable configuration (through the message boxes).
   return startup.Run(commandLine);

@@ -20,8 +20,6 @@ namespace qor::ctl {
 
 class CtlProgram {
  public:
-  static constexpr const char* kProgramName = "m30871";
-
   explicit CtlProgram(const CtlEnvironment& env);
   ~CtlProgram();
   CtlProgram(const CtlProgram&) = delete;

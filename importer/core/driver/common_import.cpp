@@ -9,9 +9,9 @@
 #include "importer/core/common_type_date_manager.h"
 #include "importer/core/driver/source_values.h"
 #include "importer/core/round_to_decimals.h"
-#include "importer/core/value_conversions.h"
-#include "importer/core/var_type_functions.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/value_conversions.h"
+#include "common/var_type_functions.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 
@@ -103,6 +103,17 @@ CommonImport::Step CommonImport::ProcessFacility(GatheredImport& gathered, int32
 
   const DateTime e = lastRuns.EndDate(facility);
   Log(QStringLiteral("Processing facility '%1' (%2)").arg(facilityName, facility), 0);
+  // Without its lock date nothing may be written into the facility; the others go on.
+  const QString lockProblem = lastRuns.LockDateProblem(facility);
+  if (!lockProblem.isEmpty()) {
+    Log(QStringLiteral("Unable to import into '%1' (%2) because %3. The facility was skipped and its Last Run Date "
+                       "was not stored.")
+            .arg(facilityName, facility, lockProblem),
+        0);
+    progress_.variableIndex += gatherer_->VariablesOf(facility).size();
+    unfinishedFacility_.clear();
+    return Step::Ok;
+  }
   if (lastRuns.ViolatesLockDate(facility)) {
     Log(QStringLiteral("Unable to import into '%1' because selected date range violates Lock Date of %2")
             .arg(facilityName, LogDate(lastRuns.LockDate(facility))),

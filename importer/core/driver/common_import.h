@@ -14,8 +14,12 @@
 //   Cancelled  the observer asked to stop: the import stops at the next slot boundary (or during
 //              a retry wait or throttle pause), logs the statistics and that it stopped, and stores
 //              no last run date for the unfinished facility
-// A variable whose slots the host cannot hold (second resolution, a malformed type code) is
-// skipped with a level-0 line naming it and counted as failing validation; the import goes on.
+// A facility whose lock date is unknown (unreadable, not a date) is skipped with a level-0 line
+// naming it and why; nothing is written into it and its last run date is not stored, and the
+// other facilities are imported.
+// A variable whose slots the host cannot hold (second resolution, a malformed type code, a code
+// in no set) is skipped with a level-0 line naming it and counted as failing validation; the
+// import goes on.
 // One instance per import, on the program's single thread.
 #include <QElapsedTimer>
 #include <QString>

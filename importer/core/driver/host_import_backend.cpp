@@ -1,7 +1,5 @@
 #include "importer/core/driver/host_import_backend.h"
 
-#include <QSet>
-
 #include "foundation/db/connection.h"
 #include "foundation/db/query.h"
 #include "importer/core/driver/custom_source_port.h"
@@ -19,27 +17,12 @@ class LastRunAdapter final : public LastRunPort {
   explicit LastRunAdapter(HostContext context) : lastRun_(std::move(context)) {}
   void setDefaultStart(const DateTime& value) override { lastRun_.setDefaultStart(value); }
   void setDefaultEnd(const DateTime& value) override { lastRun_.setDefaultEnd(value); }
-  DateTime StartDate(const QString& facility) override {
-    const DateTime start = lastRun_.StartDate(facility);
-    const DateTime lock = LockDate(facility);
-    return start < lock ? lock : start;
-  }
+  DateTime StartDate(const QString& facility) override { return lastRun_.StartDate(facility); }
   DateTime EndDate(const QString& facility) override { return lastRun_.EndDate(facility); }
-  DateTime LockDate(const QString& facility) override {
-    const DateTime lock = lastRun_.LockDate(facility);
-    // A facility whose lock date was read but has none may be changed from 1 January 1970 on.
-    // (Guards against that default being built before the date constants it needs exist.)
-    if (lock == DateTime() && readLockDates_.contains(facility.toUpper())) return DateTime::of(1970, 1, 1);
-    return lock;
-  }
-  bool ReadLockDates(const QString& facilityList) {
-    const bool ok = lastRun_.ReadZintraFacilLockDates(facilityList);
-    if (ok) {
-      for (const QString& f : facilityList.split(QLatin1Char('~'), Qt::SkipEmptyParts)) readLockDates_ << f.toUpper();
-    }
-    return ok;
-  }
-  bool ViolatesLockDate(const QString& facility) override { return LockDate(facility) > EndDate(facility); }
+  DateTime LockDate(const QString& facility) override { return lastRun_.LockDate(facility); }
+  bool ReadLockDates(const QString& facilityList) { return lastRun_.ReadZintraFacilLockDates(facilityList); }
+  bool ViolatesLockDate(const QString& facility) override { return lastRun_.ViolatesLockDate(facility); }
+  QString LockDateProblem(const QString& facility) override { return lastRun_.LockDateProblem(facility); }
   bool PersistLastRunDate(int32_t collectorId, const QString& facility, const DateTime& date) override {
     return lastRun_.PersistLastRunDate(collectorId, facility, date);
   }
@@ -47,7 +30,6 @@ class LastRunAdapter final : public LastRunPort {
 
  private:
   CommonLastRun lastRun_;
-  QSet<QString> readLockDates_;
 };
 
 class FacilityWriterAdapter final : public FacilityWriterPort {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/program_identity.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/event_pump.h"
 #include "importer/core/driver/activity_log.h"
@@ -26,11 +27,9 @@ struct ImporterState {
   // The designated collector's write-as user, set at the start of every import.
   QString auditUserOverride;
 
-  static constexpr const char* kProductCode = "M30871";
   // AuditUserOverride, or "VIA_M30871" when it is empty.
   QString AuditUserName() const {
-    return auditUserOverride.isEmpty() ? QStringLiteral("VIA_") + QString::fromLatin1(kProductCode)
-                                       : auditUserOverride;
+    return auditUserOverride.isEmpty() ? ImporterIdentity::DefaultAuditUserName() : auditUserOverride;
   }
 };
 

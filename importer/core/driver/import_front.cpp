@@ -2,8 +2,11 @@
 
 #include "foundation/config/qor_configuration.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
+#include "common/importer_config_keys.h"
+#include "common/interface_id.h"
+#include "common/program_identity.h"
 #include "importer/core/common_var_gatherer.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 
@@ -71,7 +74,7 @@ ImportOutcome ImportFront::RunImportForSelectedVariables(bool testMode) {
   Log(QStringLiteral("User selected %1 variable(s) in %2 facility(s) that are linked to Collector ")
               .arg(g.TotalVariable())
               .arg(g.TotalFacility()) +
-          env_.config->item(QStringLiteral("ZINTRA\\G2_SERVER_INTERFACE_ID")),
+          env_.config->item(Text(ImporterKeys::kG2ServerInterfaceId)),
       0);
   for (g.MoveFirst(); !g.EOF_Facility(); g.MoveNext_Facility()) {
     for (; !g.EOF_Variable(); g.MoveNext_Variable()) {
@@ -109,7 +112,7 @@ std::optional<GatheredImport> ImportFront::GatherVariables() {
   } closeRoot{host};
 
   if (!env_.serviceMode) {
-    if (env_.config->item(QStringLiteral("OPTIONS\\PASSWORD_PROTECT_INTERACTIVE_IMPORT")) == QStringLiteral("YES") &&
+    if (env_.config->item(Text(ImporterKeys::kPasswordProtectInteractiveImport)) == QStringLiteral("YES") &&
         env_.seams.superUserLogin != nullptr && host.RootConnection() != nullptr) {
       Log(QStringLiteral("Waiting for user to provide Zintra Super User credentials ..."), 0);
       const std::optional<QString> user = env_.seams.superUserLogin->Login(*host.RootConnection());
@@ -122,8 +125,8 @@ std::optional<GatheredImport> ImportFront::GatherVariables() {
     CheckCollectorVersion();
   }
 
-  const QString configuredId = env_.config->item(QStringLiteral("ZINTRA\\G2_SERVER_INTERFACE_ID"));
-  const int32_t interfaceId = Int32OfText(configuredId).value_or(0);
+  const QString configuredId = env_.config->item(Text(ImporterKeys::kG2ServerInterfaceId));
+  const int32_t interfaceId = InterfaceIdOfText(configuredId);
   GatheredImport gathered{std::make_unique<CommonVarGatherer>(), host.NewLastRuns(env_.serviceMode)};
   CommonVarGatherer& g = *gathered.gatherer;
   if (!host.ReadAboutCollector(interfaceId, g)) {
@@ -187,8 +190,8 @@ std::optional<GatheredImport> ImportFront::GatherVariables() {
 
 void ImportFront::CheckCollectorVersion() {
   if (env_.serviceMode) return;
-  const QString configuredId = env_.config->item(QStringLiteral("ZINTRA\\G2_SERVER_INTERFACE_ID"));
-  const int32_t interfaceId = Int32OfText(configuredId).value_or(0);
+  const QString configuredId = env_.config->item(Text(ImporterKeys::kG2ServerInterfaceId));
+  const int32_t interfaceId = InterfaceIdOfText(configuredId);
   if (interfaceId == 0) return;
   std::optional<QString> version;
   QString errorText;
@@ -198,7 +201,7 @@ void ImportFront::CheckCollectorVersion() {
 
 void ImportFront::ValidateCollectorVersion(const QString& version) {
   const QString given = version.trimmed();
-  const QString program = QString::fromLatin1(kProgramVersion);
+  const QString program = ImporterIdentity::VersionText();
   if (given.isEmpty() || given == program) return;
   const QString t = QStringLiteral("The collector that you selected links to a different version (") + given +
                     QStringLiteral(")  of the interface than the inteface that is current running (") + program +
@@ -212,10 +215,10 @@ void ImportFront::ValidateCollectorVersion(const QString& version) {
 }
 
 DateTime ImportFront::DefaultLastRun() {
-  const QString text = env_.config->item(QStringLiteral("OPTIONS\\AUTOMATED_IMPORT\\DEFAULT_LAST_RUN"));
+  const QString text = env_.config->item(Text(ImporterKeys::kDefaultLastRun));
   if (const std::optional<DateTime> date = DateOf(text)) return *date;
   const DateTime fallback = env_.clock->now().date().addDays(-1);
-  Log(QStringLiteral("WARNING : OPTIONS\\AUTOMATED_IMPORT\\DEFAULT_LAST_RUN '") + text +
+  Log(QStringLiteral("WARNING : ") + Text(ImporterKeys::kDefaultLastRun) + QStringLiteral(" '") + text +
           QStringLiteral("' is not a date; ") + LogDate(fallback) + QStringLiteral(" is used instead."),
       0);
   return fallback;
@@ -226,8 +229,8 @@ bool ImportFront::UseFixedDates(GatheredImport& gathered) {
   if (fixedRange_) {
     range = *fixedRange_;
   } else {
-    range.start = DateOf(env_.config->item(QStringLiteral("OPTIONS\\NOIU\\ASKFORDATES\\FIX_STARTDATE"))).value_or(DateTime());
-    range.end = DateOf(env_.config->item(QStringLiteral("OPTIONS\\NOIU\\ASKFORDATES\\FIX_ENDDATE"))).value_or(DateTime());
+    range.start = DateOf(env_.config->item(Text(ImporterKeys::kFixStartDate))).value_or(DateTime());
+    range.end = DateOf(env_.config->item(Text(ImporterKeys::kFixEndDate))).value_or(DateTime());
   }
   gathered.lastRuns->setDefaultStart(range.start);
   gathered.lastRuns->setDefaultEnd(range.end);
@@ -237,7 +240,7 @@ bool ImportFront::UseFixedDates(GatheredImport& gathered) {
 namespace {
 
 bool HideUi(const QorConfiguration& config) {
-  return config.item(QStringLiteral("OPTIONS\\NOIU\\ASKFORDATES\\HIDE_UI")) == QStringLiteral("TRUE");
+  return config.item(Text(ImporterKeys::kHideUi)) == QStringLiteral("TRUE");
 }
 
 }  // namespace
@@ -263,7 +266,7 @@ bool ImportFront::AskForRange(GatheredImport& gathered, const std::function<std:
 }
 
 bool ImportFront::ChooseDateRange(GatheredImport& gathered) {
-  if (ConvertsToTrue(env_.config->item(QStringLiteral("ZINTRA\\G2_INDIRECT_TYPE")))) return ChooseDateRangeUTC(gathered);
+  if (ConvertsToTrue(env_.config->item(Text(ImporterKeys::kG2IndirectType)))) return ChooseDateRangeUTC(gathered);
   if (env_.serviceMode) {
     gathered.lastRuns->setDefaultStart(DefaultLastRun());
     gathered.lastRuns->setDefaultEnd(env_.clock->now());

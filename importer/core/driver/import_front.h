@@ -26,7 +26,6 @@ enum class ImportOutcome {
 
 class ImportFront {
  public:
-  static constexpr const char* kProgramVersion = "1.0.1";
   static constexpr int kVersionHelpContext = 12230;
 
   ImportFront(const ImportEnvironment& env, ImportObserver observer = {});

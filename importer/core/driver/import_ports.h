@@ -81,6 +81,8 @@ class LastRunPort {
   virtual DateTime EndDate(const QString& facilityId) = 0;
   virtual DateTime LockDate(const QString& facilityId) = 0;
   virtual bool ViolatesLockDate(const QString& facilityId) = 0;
+  // Why the facility's lock date is unknown ("its Lock Date ..."); empty when it was read.
+  virtual QString LockDateProblem(const QString& facilityId) = 0;
   virtual bool PersistLastRunDate(int32_t collectorId, const QString& facilityId, const DateTime& date) = 0;
 };
 

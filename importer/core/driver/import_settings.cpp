@@ -1,16 +1,11 @@
 #include "importer/core/driver/import_settings.h"
 
+#include "common/importer_config_keys.h"
+#include "common/interface_id.h"
 #include "foundation/config/qor_configuration.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
-
-bool ConvertsToTrue(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
-  const std::optional<double> number = NumberOfText(t);
-  return number.has_value() && *number != 0.0;
-}
 
 namespace {
 
@@ -29,26 +24,27 @@ bool Converts(const QorConfiguration& config, const char* key) {
 }  // namespace
 
 ImportSettings ImportSettings::Read(const QorConfiguration& config) {
+  using namespace ImporterKeys;
   ImportSettings s;
-  s.sourceAttempts = WholeNumber(config, "SOURCE\\RECOVERY\\ATTEMPTS", 6);
-  s.sourceWaitSeconds = WholeNumber(config, "SOURCE\\RECOVERY\\SECONDS", 10);
-  s.staticCommonImport = Converts(config, "SOURCE\\STATICCOMMONIMPORT");
-  s.cacheEnabled = ExactlyTrue(config, "SOURCE\\CACHE\\ENABLED");
-  s.limitByDatapoints = ExactlyTrue(config, "SOURCE\\CACHE\\LIMIT_BY_DATAPOINTS");
-  s.limitByDays = ExactlyTrue(config, "SOURCE\\CACHE\\LIMIT_BY_DAYS");
-  s.limitByBytes = ExactlyTrue(config, "SOURCE\\CACHE\\LIMIT_BY_BYTES");
-  s.datapointsSetpoint = WholeNumber(config, "SOURCE\\CACHE\\LIMIT_BY_DATAPOINTS_SETPOINT", 60480);
-  s.daysSetpoint = WholeNumber(config, "SOURCE\\CACHE\\LIMIT_BY_DAYS_SETPOINT", 14);
-  s.bytesSetpoint = WholeNumber(config, "SOURCE\\CACHE\\LIMIT_BY_BYTES_SETPOINT", 483840);
-  s.targetAttempts = WholeNumber(config, "TARGET\\RECOVERY\\ATTEMPTS", 6);
-  s.targetWaitSeconds = WholeNumber(config, "TARGET\\RECOVERY\\SECONDS", 10);
-  s.indirect = Converts(config, "ZINTRA\\G2_INDIRECT_TYPE");
-  s.startShiftMinutes = WholeNumber(config, "OPTIONS\\AUTOMATED_IMPORT\\STARTDATE_SHIFT_MINUTE", 0);
-  s.throttle = Converts(config, "OPTIONS\\PERFORMANCE\\THROTTLE");
-  s.pollWait = config.item(QStringLiteral("OPTIONS\\PERFORMANCE\\POLL_WAIT"));
-  s.msgBefore = Converts(config, "OPTIONS\\PERFORMANCE\\MSG_BEFORE");
-  s.msgAfter = Converts(config, "OPTIONS\\PERFORMANCE\\MSG_AFTER");
-  s.interfaceId = WholeNumber(config, "ZINTRA\\G2_SERVER_INTERFACE_ID", 0);
+  s.sourceAttempts = WholeNumber(config, kSourceRecoveryAttempts, 6);
+  s.sourceWaitSeconds = WholeNumber(config, kSourceRecoverySeconds, 10);
+  s.staticCommonImport = Converts(config, kStaticCommonImport);
+  s.cacheEnabled = ExactlyTrue(config, kCacheEnabled);
+  s.limitByDatapoints = ExactlyTrue(config, kCacheLimitByDatapoints);
+  s.limitByDays = ExactlyTrue(config, kCacheLimitByDays);
+  s.limitByBytes = ExactlyTrue(config, kCacheLimitByBytes);
+  s.datapointsSetpoint = WholeNumber(config, kCacheLimitByDatapointsSetpoint, 60480);
+  s.daysSetpoint = WholeNumber(config, kCacheLimitByDaysSetpoint, 14);
+  s.bytesSetpoint = WholeNumber(config, kCacheLimitByBytesSetpoint, 483840);
+  s.targetAttempts = WholeNumber(config, kTargetRecoveryAttempts, 6);
+  s.targetWaitSeconds = WholeNumber(config, kTargetRecoverySeconds, 10);
+  s.indirect = Converts(config, kG2IndirectType);
+  s.startShiftMinutes = WholeNumber(config, kStartdateShiftMinute, 0);
+  s.throttle = Converts(config, kPerformanceThrottle);
+  s.pollWait = config.item(QString::fromLatin1(kPerformancePollWait));
+  s.msgBefore = Converts(config, kPerformanceMsgBefore);
+  s.msgAfter = Converts(config, kPerformanceMsgAfter);
+  s.interfaceId = DesignatedInterfaceId(config);
   return s;
 }
 

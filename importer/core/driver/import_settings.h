@@ -10,11 +10,11 @@
 #include <QString>
 #include <cstdint>
 
+#include "common/config_flags.h"
+
 namespace qor {
 
 class QorConfiguration;
-
-bool ConvertsToTrue(const QString& text);
 
 struct ImportSettings {
   int32_t sourceAttempts = 6;

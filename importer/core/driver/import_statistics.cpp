@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "importer/core/round_to_decimals.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 

@@ -1,6 +1,6 @@
 #include "importer/core/gathering/var_type_addressing.h"
 
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 
 namespace qor {
 

@@ -9,8 +9,8 @@
 #include "importer/core/common_type_var_rec.h"
 #include "importer/core/common_var_gatherer.h"
 #include "importer/core/gatherer_rules.h"
-#include "importer/core/importer_config_keys.h"
-#include "importer/core/value_conversions.h"
+#include "common/importer_config_keys.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 namespace {
@@ -169,6 +169,7 @@ void ZintraGatherReader::ExpandVaridToRecord(CommonTypeVar& table, const QString
     context_.Log(errorLine, 0);
     return;
   }
+  for (const QString& warning : record->dateWarnings()) context_.Log(warning, 0);
   table.AddRecord(facilityId, variableId, *record);
 }
 

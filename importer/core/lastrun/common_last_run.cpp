@@ -6,9 +6,9 @@
 #include "foundation/db/row_editor.h"
 #include "foundation/db/sql_values.h"
 #include "foundation/host/net_info.h"
-#include "importer/core/config_flags.h"
-#include "importer/core/importer_config_keys.h"
-#include "importer/core/value_conversions.h"
+#include "common/config_flags.h"
+#include "common/importer_config_keys.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 namespace {
@@ -42,7 +42,14 @@ bool CommonLastRun::ReadZintra(int32_t collectorId, db::Connection& rootConnecti
                        (lastRun ? LogDate(*lastRun) : TextOf(q.value(1))),
                    0);
       // A row without a readable date is as good as none: the facility starts at DefaultStart.
-      if (lastRun) lastRuns_.Add(facility, *lastRun);
+      if (lastRun) {
+        lastRuns_.Add(facility, *lastRun);
+      } else if (!TextOf(q.value(1)).trimmed().isEmpty()) {
+        context_.Log(QStringLiteral("WARNING : The stored Last Run Date '") + TextOf(q.value(1)) +
+                         QStringLiteral("' of facility ") + facility +
+                         QStringLiteral(" is not a date; the facility is imported from the default start."),
+                     0);
+      }
     }
   } catch (const QorError& e) {
     context_.Log(QStringLiteral("ERROR: ReadZintra() ") + e.text(), 1);
@@ -52,41 +59,53 @@ bool CommonLastRun::ReadZintra(int32_t collectorId, db::Connection& rootConnecti
 }
 
 bool CommonLastRun::ReadZintraFacilLockDates(const QString& facilityList) {
+  bool all = true;
   for (const QString& entry : facilityList.split(QLatin1Char('~'))) {
     const QString facility = entry.toUpper();
     if (facility.trimmed().isEmpty()) continue;
-    DateTime lockDate;
-    if (!ReadFacilityLockDate(facility, &lockDate)) return false;
-    lockDates_.setItem(facility, lockDate);
+    // One facility that cannot be read must not leave the others without their lock dates.
+    QString problem;
+    if (const std::optional<DateTime> lockDate = ReadFacilityLockDate(facility, &problem)) {
+      lockDates_.setItem(facility, *lockDate);
+      if (lockDateProblems_.Exists(facility)) lockDateProblems_.Remove(facility);
+    } else {
+      lockDateProblems_.setItem(facility, problem);
+      all = false;
+    }
   }
-  return true;
+  return all;
 }
 
-bool CommonLastRun::ReadFacilityLockDate(const QString& facilityId, DateTime* lockDate) {
-  *lockDate = NoLockDate();
+std::optional<DateTime> CommonLastRun::ReadFacilityLockDate(const QString& facilityId, QString* problem) {
   const std::unique_ptr<db::Connection> connection = context_.PrepareFacilityConnection(facilityId);
-  if (!connection) return false;
+  if (!connection) {
+    *problem = QStringLiteral("its Lock Date could not be read: Unable to init Zintra Connection Manager");
+    return std::nullopt;
+  }
   db::Query q(*connection);
   if (!connection->open() ||
       !q.exec(QStringLiteral("Select curvalue from Settings Where Setting = 'LockDate'"))) {
     const db::DbError& error = connection->isOpen() ? q.lastError() : connection->lastError();
+    *problem = QStringLiteral("its Lock Date could not be read: ") + error.text();
     context_.Log(QStringLiteral("ERROR: Unable to read the lock date of facility ") + facilityId +
                      QStringLiteral(": ") + error.text(),
                  1);
-    return false;
+    return std::nullopt;
   }
+  DateTime lockDate = NoLockDate();
   if (q.next() && !q.isNull(0)) {
     const std::optional<DateTime> value = DateOf(q.value(0));
     if (!value) {
-      context_.Log(QStringLiteral("ERROR: The lock date of facility ") + facilityId + QStringLiteral(" is not a date: ") +
-                       TextOf(q.value(0)),
+      *problem = QStringLiteral("its Lock Date '") + TextOf(q.value(0)) + QStringLiteral("' is not a date");
+      context_.Log(QStringLiteral("ERROR: The lock date of facility ") + facilityId +
+                       QStringLiteral(" is not a date: '") + TextOf(q.value(0)) + QStringLiteral("'"),
                    0);
-      return false;
+      return std::nullopt;
     }
-    *lockDate = *value;
+    lockDate = *value;
   }
   connection->close();
-  return true;
+  return lockDate;
 }
 
 DateTime CommonLastRun::StartDate(const QString& facilityId) {
@@ -106,6 +125,13 @@ DateTime CommonLastRun::LockDate(const QString& facilityId) const {
 
 bool CommonLastRun::ViolatesLockDate(const QString& facilityId) const {
   return LockDate(facilityId) > EndDate(facilityId);
+}
+
+QString CommonLastRun::LockDateProblem(const QString& facilityId) const {
+  const QString facility = facilityId.toUpper();
+  if (lockDates_.Exists(facility)) return QString();
+  if (const QString* problem = lockDateProblems_.find(facility)) return *problem;
+  return QStringLiteral("its Lock Date was not read");
 }
 
 bool CommonLastRun::PersistLastRunDate(int32_t collectorId, const QString& facilityId, const DateTime& date) {

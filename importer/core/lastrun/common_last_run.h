@@ -8,6 +8,9 @@
 //   EndDate    DefaultEnd
 //   LockDate   the facility's lock date; the zero date for a facility whose lock date was not read
 //   ViolatesLockDate  the lock date lies after the end
+//   LockDateProblem   why a facility's lock date is unknown (unreadable database, a text that is
+//              not a date, never read); empty once it was read. Nothing may be imported into
+//              such a facility, but the others are not held up by it.
 // PersistLastRunDate stores the end of an imported period as the facility's last run (one row per
 // collector and facility) with the audit user, the time of writing and this computer's facts, and,
 // when OPTIONS\AUTOMATED_IMPORT\SUBMIT_CALC_REQUEST is exactly "YES", queues a calculation
@@ -16,6 +19,7 @@
 // parameter, never pasted into SQL text. DefaultStart and DefaultEnd are "now" at creation.
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "foundation/config/hash_table.h"
 #include "foundation/core/date_time.h"
@@ -41,14 +45,15 @@ class CommonLastRun {
   // Reads the stored last runs of the collector (service mode only; interactive imports start at
   // DefaultStart). False when g2_server_run cannot be read or names a facility twice.
   bool ReadZintra(int32_t collectorId, db::Connection& rootConnection);
-  // Reads the lock dates of the facilities joined with "~"; False at the first facility whose
-  // lock date cannot be read (those read before keep theirs).
+  // Reads the lock dates of the facilities joined with "~". Every facility is tried; False when
+  // any of them could not be read (LockDateProblem says which and why).
   bool ReadZintraFacilLockDates(const QString& facilityList);
 
   DateTime StartDate(const QString& facilityId);
   DateTime EndDate(const QString& facilityId) const;
   DateTime LockDate(const QString& facilityId) const;
   bool ViolatesLockDate(const QString& facilityId) const;
+  QString LockDateProblem(const QString& facilityId) const;
 
   bool PersistLastRunDate(int32_t collectorId, const QString& facilityId, const DateTime& date);
 
@@ -56,7 +61,8 @@ class CommonLastRun {
   bool HasLastRun(const QString& facilityId) const { return lastRuns_.Exists(facilityId.toUpper()); }
 
  private:
-  bool ReadFacilityLockDate(const QString& facilityId, DateTime* lockDate);
+  // The facility's lock date, or nullopt with *problem saying why it is unknown.
+  std::optional<DateTime> ReadFacilityLockDate(const QString& facilityId, QString* problem);
   void SubmitCalcRequest(db::Connection& rootConnection, const QString& facilityId, const DateTime& end);
 
   HostContext context_;
@@ -64,6 +70,7 @@ class CommonLastRun {
   DateTime defaultEnd_;
   HashTable<DateTime> lastRuns_;
   HashTable<DateTime> lockDates_;
+  HashTable<QString> lockDateProblems_;
 };
 
 }  // namespace qor

@@ -4,7 +4,7 @@
 #include "foundation/db/query.h"
 #include "foundation/db/row_editor.h"
 #include "foundation/db/sql_values.h"
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 namespace qor {
 

@@ -11,13 +11,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/program_identity.h"
 #include "foundation/core/clock.h"
 
 namespace qor {
 
 struct NtServiceOptions {
   QString programFolder;  // empty: M30871_HOME, else the executable's folder
-  QString programName = QStringLiteral("m30871");
+  QString programName = QString::fromLatin1(ImporterIdentity::kProgramName);
   const Clock* clock = nullptr;  // null: the system clock
   // How imports wait between attempts (tests shorten it); empty: the thread sleeps.
   std::function<void(int64_t milliseconds)> sleep;

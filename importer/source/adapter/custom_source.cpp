@@ -63,9 +63,9 @@ bool CustomSource::Validate() {
     if (!services_.config) throw QorError(ErrorNumber::kKeyDoesNotExist, QStringLiteral("No configuration"));
     collectorRoot_ = CollectorKeyRoot(*services_.config);
     const QString containsServer =
-        services_.config->item(collectorRoot_ + QLatin1String(SourceKeys::kContainsServer)).toUpper();
+        services_.config->item(collectorRoot_ + QLatin1String(CollectorKeys::kContainsServer)).toUpper();
     if (containsServer == QLatin1String("YES")) {
-      const QString delimiter = services_.config->item(collectorRoot_ + QLatin1String(SourceKeys::kDelimiter));
+      const QString delimiter = services_.config->item(collectorRoot_ + QLatin1String(CollectorKeys::kDelimiter));
       if (delimiter.isEmpty() || sourceTag_.indexOf(delimiter) < 1) {
         log_.activity(QStringLiteral("Validation Error : Delimiter not found in SourceTag. The interface expects the "
                                      "SourceTag to be in the format NODE%1TAG")
@@ -102,7 +102,7 @@ bool CustomSource::FillValueList(bool* executionError) {
 bool CustomSource::DataFolderReachable() {
   if (cacheFilled_) return true;  // served from the value list, no file is read
   if (!services_.config) return false;
-  if (services_.config->item(QString::fromLatin1(SourceKeys::kDataFolder)).trimmed().isEmpty()) return false;
+  if (services_.config->item(QString::fromLatin1(ImporterKeys::kM30871Path)).trimmed().isEmpty()) return false;
   return loader_.RefreshFolder(DataFolderPath(*services_.config));
 }
 

@@ -1,16 +1,12 @@
 #include "importer/source/adapter/source_config.h"
 
 #include "foundation/config/qor_configuration.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 
-QString CollectorKeyRoot(const QorConfiguration& config) {
-  return QStringLiteral("M") + config.item(QString::fromLatin1(SourceKeys::kCollectorId));
-}
-
 QString DataFolderPath(const QorConfiguration& config) {
-  QString folder = config.item(QString::fromLatin1(SourceKeys::kDataFolder));
+  QString folder = config.item(QString::fromLatin1(ImporterKeys::kM30871Path));
   // The platform separator takes the place of the backslash the key's folders end in elsewhere.
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder;
@@ -19,11 +15,11 @@ QString DataFolderPath(const QorConfiguration& config) {
 DataFileSettings DataFileSettings::Read(const QorConfiguration& config, const QString& root) {
   DataFileSettings s;
   s.folder = DataFolderPath(config);
-  s.pattern = datafile::DataFileNamePattern(config.item(root + QLatin1String(SourceKeys::kFileNameFormat)));
+  s.pattern = datafile::DataFileNamePattern(config.item(root + QLatin1String(CollectorKeys::kFileNameFormat)));
   // The number of entries reserved per file; a value that is no whole number from 1 to 10,000,000
   // would fail every fill (or reserve memory without end), so the writer's default stands in.
   double points = 0;
-  const QString pointsKey = root + QLatin1String(SourceKeys::kPointsPerFile);
+  const QString pointsKey = root + QLatin1String(CollectorKeys::kPointsPerFile);
   const QString pointsText = config.item(pointsKey);
   if (parseNumericText(pointsText, &points) && points >= 1 && points <= 1e7 && points == static_cast<int>(points)) {
     s.pointsPerFile = static_cast<int>(points);
@@ -32,9 +28,9 @@ DataFileSettings DataFileSettings::Read(const QorConfiguration& config, const QS
                       .arg(pointsKey, pointsText)
                       .arg(kDefaultPointsPerFile);
   }
-  s.containsServer = config.item(root + QLatin1String(SourceKeys::kContainsServer));
-  s.delimiter = config.item(root + QLatin1String(SourceKeys::kDelimiter));
-  const QString cacheKey = QString::fromLatin1(SourceKeys::kFileCacheMb);
+  s.containsServer = config.item(root + QLatin1String(CollectorKeys::kContainsServer));
+  s.delimiter = config.item(root + QLatin1String(CollectorKeys::kDelimiter));
+  const QString cacheKey = QString::fromLatin1(ImporterKeys::kCacheFileCacheMb);
   if (config.ItemExists(cacheKey)) {
     double megabytes = 0;
     const QString text = config.item(cacheKey);

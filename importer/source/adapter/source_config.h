@@ -1,30 +1,18 @@
 #pragma once
 // The configuration the source side reads. The collector keys live under the collector key root,
-// the letter "M" followed by COLLECTOR_OPTIONS\COLLECTOR_ID (M52904 for the default collector);
-// the data folder and the parsed-file bound are the importer's own keys.
+// the letter "M" followed by COLLECTOR_OPTIONS\COLLECTOR_ID (M52904 for the default collector,
+// CollectorKeyRoot); the data folder and the parsed-file bound are the importer's own keys.
 // Reading an undeclared key raises QorError 10781 (QorConfiguration).
 #include <QString>
 #include <QStringList>
 
+#include "common/collector_config_keys.h"
 #include "foundation/datafile/file_name_pattern.h"
 
 namespace qor {
 
 class QorConfiguration;
 
-namespace SourceKeys {
-inline constexpr const char* kCollectorId = "COLLECTOR_OPTIONS\\COLLECTOR_ID";
-inline constexpr const char* kDataFolder = "M30871\\PATH";
-inline constexpr const char* kFileCacheMb = "SOURCE\\CACHE\\FILE_CACHE_MB";
-// Below the collector key root.
-inline constexpr const char* kFileNameFormat = "\\XML_FILE_NAME_FORMAT";
-inline constexpr const char* kPointsPerFile = "\\DATA_PTS_PER_FILE";
-inline constexpr const char* kContainsServer = "\\SOURCETAG_CONTAINS_SERVER";
-inline constexpr const char* kDelimiter = "\\SOURCETAG_DELIMITER";
-}  // namespace SourceKeys
-
-// "M" + COLLECTOR_OPTIONS\COLLECTOR_ID.
-QString CollectorKeyRoot(const QorConfiguration& config);
 // The data folder M30871\PATH as the source side uses it: ending in "/".
 QString DataFolderPath(const QorConfiguration& config);
 

@@ -9,7 +9,7 @@
 #include "foundation/datafile/datafile_text.h"
 #include "importer/source/reader/plain_data_file_scan.h"
 #include "importer/source/reader/qordata_xml_reader.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "foundation/msgbox/qor_msgbox_handler.h"
 #include "importer/source/adapter/custom_source.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 namespace {

@@ -7,15 +7,15 @@
 
 #include "foundation/config/qor_configuration.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 namespace {
 
-constexpr const char* kEnabled = "SOURCE\\CACHE\\ENABLED";
-constexpr const char* kLimitByDatapoints = "SOURCE\\CACHE\\LIMIT_BY_DATAPOINTS";
-constexpr const char* kLimitByDays = "SOURCE\\CACHE\\LIMIT_BY_DAYS";
-constexpr const char* kLimitByBytes = "SOURCE\\CACHE\\LIMIT_BY_BYTES";
+constexpr const char* kEnabled = ImporterKeys::kCacheEnabled;
+constexpr const char* kLimitByDatapoints = ImporterKeys::kCacheLimitByDatapoints;
+constexpr const char* kLimitByDays = ImporterKeys::kCacheLimitByDays;
+constexpr const char* kLimitByBytes = ImporterKeys::kCacheLimitByBytes;
 
 QString key(const char* k) { return QString::fromLatin1(k); }
 QString flag(bool on) { return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }

@@ -13,6 +13,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "common/importer_config_keys.h"
+
 namespace qor {
 
 class QorConfiguration;
@@ -25,9 +27,9 @@ class CommonTypeConfigCacheModel {
     const char* key;
     int64_t minimum, maximum;
   };
-  static constexpr Setpoint kDatapoints{"SOURCE\\CACHE\\LIMIT_BY_DATAPOINTS_SETPOINT", 1, 1296000};
-  static constexpr Setpoint kDays{"SOURCE\\CACHE\\LIMIT_BY_DAYS_SETPOINT", 1, 300};
-  static constexpr Setpoint kBytes{"SOURCE\\CACHE\\LIMIT_BY_BYTES_SETPOINT", 1, 10368000};
+  static constexpr Setpoint kDatapoints{ImporterKeys::kCacheLimitByDatapointsSetpoint, 1, 1296000};
+  static constexpr Setpoint kDays{ImporterKeys::kCacheLimitByDaysSetpoint, 1, 300};
+  static constexpr Setpoint kBytes{ImporterKeys::kCacheLimitByBytesSetpoint, 1, 10368000};
 
   CommonTypeConfigCacheModel(QorConfiguration& config, QormsgBoxHandler& boxes) : config_(config), boxes_(boxes) {}
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 namespace qor {
 

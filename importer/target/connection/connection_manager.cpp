@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "common/importer_config_keys.h"
+#include "common/program_identity.h"
 #include "foundation/config/qor_configuration.h"
 #include "foundation/core/qor_error.h"
 #include "foundation/db/connection.h"
@@ -35,7 +37,7 @@ QString ConnectionManager::BuildConnectionString(const QString& user) const {
   const QString head = QStringLiteral("Provider=") + provider_ + u';' + psi + u';' + QStringLiteral("Data Source=") +
                        dataSource_ + u';';
   const QString tail = QStringLiteral("Password=") + password_ + u';' + QStringLiteral("OLE DB Services =-2") + u';' +
-                       QStringLiteral("Application Name=") + QLatin1String(kProductName) + u';' + customization_;
+                       QStringLiteral("Application Name=") + QLatin1String(ImporterIdentity::kProductNumber) + u';' + customization_;
   switch (databaseType_) {
     case kOracle: return head + QStringLiteral("User ID=") + u + u';' + tail;
     case kSqlServer: return head + QStringLiteral("Initial Catalog=") + u + u';' + QStringLiteral("User ID=QORDBA;") + tail;
@@ -75,18 +77,17 @@ std::optional<T> toWhole(const QString& text) {
 }  // namespace
 
 bool InitConnectionManager(ConnectionManager& manager, const QorConfiguration& configuration, int16_t& dbType) {
+  using namespace ImporterKeys;
+  const auto item = [&configuration](const char* key) { return configuration.item(QString::fromLatin1(key)); };
   try {
-    const auto type = toWhole<int16_t>(configuration.item(QStringLiteral("ZINTRA\\ZINTRA_CONNECTION_DBTYPE")));
+    const auto type = toWhole<int16_t>(item(kConnectionDbType));
     if (!type) return false;
     dbType = *type;
-    const auto connectionTimeout = toWhole<int32_t>(configuration.item(QStringLiteral("ZINTRA\\ZINTRA_CONNECTION_TIMEOUT")));
-    const auto commandTimeout =
-        toWhole<int32_t>(configuration.item(QStringLiteral("ZINTRA\\ZINTRA_CONNECTION_COMMAND_TIMEOUT")));
+    const auto connectionTimeout = toWhole<int32_t>(item(kConnectionTimeout));
+    const auto commandTimeout = toWhole<int32_t>(item(kConnectionCommandTimeout));
     if (!connectionTimeout || !commandTimeout) return false;
-    return manager.Init(*type, configuration.item(QStringLiteral("ZINTRA\\ZINTRA_CONNECTION_PROVIDER")),
-                        configuration.item(QStringLiteral("ZINTRA\\ZINTRA_CONNECTION_DATASOURCE")),
-                        configuration.item(QStringLiteral("ZINTRA\\ZINTRA_CONNECTION_CUSTOMIZATIONS")), false,
-                        *connectionTimeout, *commandTimeout);
+    return manager.Init(*type, item(kConnectionProvider), item(kConnectionDataSource), item(kConnectionCustomizations),
+                        false, *connectionTimeout, *commandTimeout);
   } catch (const QorError&) {
     return false;
   }

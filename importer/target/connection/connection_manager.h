@@ -26,7 +26,6 @@ class Connection;
 
 class ConnectionManager {
  public:
-  static constexpr const char* kProductName = "30871";
   static constexpr const char* kRootUser = "QORROOT";
   static constexpr int16_t kOracle = 1;
   static constexpr int16_t kSqlServer = 2;

@@ -1,4 +1,4 @@
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,7 @@ TEST(VarTypeFunctionsTest, EveryCodeOfTheGridGivesItsClass) {
     }
     EXPECT_EQ(IsTextType(code), QString::fromLatin1(c.kind) == "Text Parameter");
     EXPECT_TRUE(IsWellFormedVarType(code));
+    EXPECT_EQ(IsKnownVarType(code), code != QLatin1String("Z"));
   }
 }
 
@@ -56,6 +57,7 @@ TEST(VarTypeFunctionsTest, MembershipIsCaseSensitiveAndTheEmptyCodeIsInEverySet)
   EXPECT_EQ(VarIntervalName(""), "Day");
   EXPECT_FALSE(IsWellFormedVarType(""));
   EXPECT_FALSE(IsWellFormedVarType("PC"));
+  for (const char* code : {"", "PC", "Z", "p", "h", " ", "7"}) EXPECT_FALSE(IsKnownVarType(code)) << code;
 }
 
 TEST(VarTypeFunctionsTest, SlotStartOfEachResolution) {

@@ -13,7 +13,9 @@ inline bool IsYesInAnyCase(const QString& value) { return value.toUpper() == QLa
 inline bool IsExactlyTrue(const QString& value) { return value == QLatin1String("TRUE"); }
 
 // "True"/"False" in any case (blanks around allowed) or a number; nullopt for anything else.
-// (ConvertsToTrue, the same with anything else counting as false, is in driver/import_settings.h.)
 std::optional<bool> TextToBoolean(const QString& value);
+// The usual conversion to a Boolean where only True matters: "true" in any case (blanks around
+// allowed) or a non-zero number; anything else is False.
+bool ConvertsToTrue(const QString& text);
 
 }  // namespace qor

@@ -1,4 +1,4 @@
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The conversions the importer applies to configuration texts and host column values. Numbers
+// The conversions both programs apply to configuration texts and database column values. Numbers
 // are written with "." as the decimal separator whatever the process locale; a value that is not
 // a finite number, not a whole number in range or not a date gives nullopt, and each caller
 // chooses its own default.
@@ -28,6 +28,9 @@ std::optional<int32_t> Int32OfText(const QString& text);
 // in one of the usual date shapes ("yyyy-MM-dd HH:mm:ss", "MM-dd-yyyy HH:mm:ss", ...) or a time
 // of day ("06:00", "6:00:30", "6:00 PM"). Numbers, null and other text give nullopt.
 std::optional<DateTime> DateOf(const QVariant& value);
+// The value quoted for a log line when it holds something (not null, not blank) that DateOf
+// cannot read as a date; empty when it is a date or holds nothing.
+QString UnreadableDateText(const QVariant& value);
 // A column value as text: null gives the empty text.
 QString TextOf(const QVariant& value);
 

@@ -1,4 +1,4 @@
-#include "importer/core/value_conversions.h"
+#include "common/value_conversions.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -117,6 +117,13 @@ std::optional<DateTime> DateOf(const QVariant& value) {
     default:
       return std::nullopt;
   }
+}
+
+QString UnreadableDateText(const QVariant& value) {
+  if (value.isNull() || !value.isValid() || DateOf(value)) return QString();
+  const QString text = value.toString();
+  if (text.trimmed().isEmpty()) return QString();
+  return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
 QString TextOf(const QVariant& value) {

@@ -73,5 +73,8 @@ DateTime VarSlotStartOffset(const DateTime& date, const QString& code, double of
 // A code the host can hold: exactly one character (every character is read consistently by all
 // functions above; an empty or longer code is not).
 bool IsWellFormedVarType(const QString& code);
+// A well-formed code that one of the resolution sets holds. Every other code falls to the daily
+// defaults above, which no host table agrees with, so nothing may be imported for it.
+bool IsKnownVarType(const QString& code);
 
 }  // namespace qor

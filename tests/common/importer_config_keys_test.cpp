@@ -1,13 +1,14 @@
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 
-#include "importer/core/collector_config_keys.h"
-#include "importer/core/config_flags.h"
-#include "tests/importer_core/core_fixture.h"
+#include "common/collector_config_keys.h"
+#include "common/config_flags.h"
+#include "common/interface_id.h"
+#include "tests/common/config_keys_fixture.h"
 
 namespace qor {
 namespace {
 
-class ImporterConfigKeysTest : public CoreFixture {};
+class ImporterConfigKeysTest : public ConfigKeysFixture {};
 
 TEST_F(ImporterConfigKeysTest, EveryKeyIsDeclaredWithItsDefault) {
   DeclareAll();
@@ -173,6 +174,52 @@ TEST(ConfigFlagsTest, EachComparison) {
                {"1", true},    {"-1", true},   {"0", false},      {"0.0", false},   {"2.5", true},
                {"YES", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(TextToBoolean(c.text), c.value) << c.text;
+  // ConvertsToTrue: the same where only True matters, anything else False.
+  for (const auto& c : cases) EXPECT_EQ(ConvertsToTrue(c.text), c.value.value_or(false)) << c.text;
+  EXPECT_TRUE(ConvertsToTrue(" TrUe "));
+  EXPECT_FALSE(ConvertsToTrue("1,5"));
+}
+
+TEST_F(ImporterConfigKeysTest, TheCollectorKeyRootFollowsTheCollectorId) {
+  DeclareAll();
+  EXPECT_EQ(CollectorKeyRoot(config), "M52904");
+  EXPECT_EQ(config.item(CollectorKeyRoot(config) + QLatin1String(CollectorKeys::kFileNameFormat)), "YYYYMMDD_HH");
+  config.setItem("COLLECTOR_OPTIONS\\COLLECTOR_ID", "61000");
+  EXPECT_EQ(CollectorKeyRoot(config), "M61000");
+}
+
+TEST_F(ImporterConfigKeysTest, TheCollectorProxyFileDeclaresItsOwnKeys) {
+  QorConfiguration proxy(QStringLiteral("0123456789"));
+  DefineCollectorProxyKeys(proxy);
+  const QList<QPair<QString, QString>> expected = {
+      {"OPTIONS", ""},
+      {"OPTIONS\\USE_INTERFACE_CONFIG", "YES"},
+      {"OPTIONS\\INSTANCE_SERVICE_NAME", "Zintra_M52904_Collector"},
+      {"OPTIONS\\INSTANCE_TRAYAPP_NAME", "Zintra_M52904_Collector"},
+      {"OPTIONS\\START_AS_SERVICE", "NO"},
+  };
+  const QList<ConfigDeclaration> table = CollectorProxyKeyTable();
+  ASSERT_EQ(table.size(), expected.size());
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(table[i].key, expected[i].first);
+    EXPECT_EQ(proxy.item(expected[i].first), expected[i].second);
+  }
+}
+
+TEST_F(ImporterConfigKeysTest, TheDesignatedCollectorIsReadAsAWholeNumber) {
+  DeclareAll();
+  EXPECT_EQ(DesignatedInterfaceId(config), 0);
+  struct Case {
+    const char* text;
+    int32_t id;
+  } cases[] = {{"7", 7},       {" 12 ", 12}, {"7.5", 8},     {"6.5", 6},         {"-3", -3},
+               {"", 0},        {"abc", 0},   {"7abc", 0},    {"1e3", 1000},      {"2147483647", 2147483647},
+               {"2147483648", 0}, {"1,5", 0}, {"nan", 0}};
+  for (const auto& c : cases) {
+    config.setItem("ZINTRA\\G2_SERVER_INTERFACE_ID", QString::fromLatin1(c.text));
+    EXPECT_EQ(DesignatedInterfaceId(config), c.id) << c.text;
+    EXPECT_EQ(InterfaceIdOfText(QString::fromLatin1(c.text)), c.id) << c.text;
+  }
 }
 
 }  // namespace

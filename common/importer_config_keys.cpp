@@ -1,7 +1,7 @@
-#include "importer/core/importer_config_keys.h"
+#include "common/importer_config_keys.h"
 
-#include "importer/core/collector_config_keys.h"
-#include "importer/core/importer_identity.h"
+#include "common/collector_config_keys.h"
+#include "common/program_identity.h"
 
 namespace qor {
 

@@ -1,4 +1,4 @@
-#include "importer/core/var_type_functions.h"
+#include "common/var_type_functions.h"
 
 #include <array>
 #include <cmath>
@@ -127,5 +127,13 @@ DateTime VarSlotStartOffset(const DateTime& date, const QString& code, double of
 }
 
 bool IsWellFormedVarType(const QString& code) { return code.size() == 1; }
+
+bool IsKnownVarType(const QString& code) {
+  if (!IsWellFormedVarType(code)) return false;
+  for (const VarResolutionClass& c : kClasses) {
+    if (InSet(code, c.setString)) return true;
+  }
+  return false;
+}
 
 }  // namespace qor

@@ -1,10 +1,11 @@
-#include "importer/source/stats/numeric_text.h"
+#include "common/numeric_text.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -85,6 +86,53 @@ TEST(NumericTextTest, WritesTheShortestTextThatReadsBack) {
     ASSERT_TRUE(parseNumericText(formatNumber(x), &back)) << formatNumber(x).toStdString();
     EXPECT_EQ(back, x);
   }
+}
+
+// The data files' numbers: what the writer's text gives, the reader reads back as the same value,
+// bit for bit for every number but zero, whose sign the text does not keep.
+TEST(NumericTextTest, EveryNumberWrittenReadsBackAsTheSameValue) {
+  struct Case {
+    double value;
+    const char* text;  // nullptr: only the round trip is checked
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {1.0, "1"},
+      {-1.0, "-1"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3, "0.3333333333333333"},
+      {-2.5e-5, "-2.5e-05"},
+      {1e-7, "1e-07"},
+      {1e20, "1e+20"},
+      {1e21, "1e+21"},
+      {123456789012345680000.0, "123456789012345680000"},
+      {9007199254740992.0, "9007199254740992"},
+      {9007199254740994.0, "9007199254740994"},
+      {static_cast<double>(0.1f), "0.10000000149011612"},
+      {-8191.99951171875, "-8191.99951171875"},
+      {std::numeric_limits<double>::denorm_min(), "5e-324"},
+      {std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {-std::numeric_limits<double>::max(), "-1.7976931348623157e+308"},
+      {6.02214076e23, nullptr},
+      {-1234.5678, nullptr},
+      {std::nextafter(1.0, 2.0), nullptr},
+      {std::nextafter(0.0, -1.0), nullptr},
+  };
+  for (const auto& c : cases) {
+    const QString text = formatNumber(c.value);
+    if (c.text) EXPECT_EQ(text, QLatin1String(c.text)) << c.value;
+    EXPECT_FALSE(text.contains(QLatin1Char(','))) << text.toStdString();
+    double back = -999;
+    ASSERT_TRUE(parseNumericText(text, &back)) << text.toStdString();
+    EXPECT_EQ(back, c.value) << text.toStdString();
+    if (c.value != 0) EXPECT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(c.value)) << text.toStdString();
+  }
+  // A file written elsewhere may carry "-0": it is a number, and zero.
+  double back = 1;
+  ASSERT_TRUE(parseNumericText(QStringLiteral("-0"), &back));
+  EXPECT_EQ(back, 0.0);
 }
 
 }  // namespace

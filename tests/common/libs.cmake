@@ -1,0 +1,1 @@
+set(QOR_TEST_LIBS qor_common)
