@@ -40,18 +40,44 @@ std::optional<ExpectedRow> Reduce(const SeedVariable& v, const DateTime& start, 
   row.datestamp = start;
 
   if (IsText(v.vartype)) {
+    // Every sample with a value counts; numeric text is read as its number. The first sample
+    // sets both extremes, and only a number replaces a number.
     QStringList accepted;
-    for (const Sample& s : samples) accepted << QString::number(s.value.toDouble(), 'g', 17);
+    std::optional<double> maxValue, minValue;
+    QString maxTime, minTime;
+    for (const Sample& s : samples) {
+      const QString written = s.value.toString().trimmed();
+      if (written.isEmpty()) continue;
+      const std::optional<double> number = Num(s.value);
+      accepted << (number ? QString::number(*number, 'g', 17) : written);
+      const QString time = s.time.toText(DateFormat::Log);
+      if (accepted.size() == 1) {
+        maxValue = minValue = number;
+        maxTime = minTime = time;
+        continue;
+      }
+      if (number && maxValue && *number > *maxValue) {
+        maxValue = number;
+        maxTime = time;
+      }
+      if (number && minValue && *number < *minValue) {
+        minValue = number;
+        minTime = time;
+      }
+    }
     if (accepted.isEmpty()) return std::nullopt;
     if (stat == QStringLiteral("FIRST")) row.text = accepted.first();
     if (stat == QStringLiteral("LAST")) row.text = accepted.last();
     if (stat == QStringLiteral("COUNT")) row.text = QString::number(accepted.size());
+    if (stat == QStringLiteral("MAXTIME")) row.text = maxTime;
+    if (stat == QStringLiteral("MINTIME")) row.text = minTime;
     row.value = 1.0;
     return row;
   }
 
   std::vector<double> accepted;
   for (size_t i = 0; i < samples.size(); ++i) {
+    if (!Num(samples[i].value)) continue;  // texts and empty values: the numeric statistics skip them
     const double x = samples[i].value.toDouble();
     if (low && *low > x) continue;
     if (high && x > *high) continue;

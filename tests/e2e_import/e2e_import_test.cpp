@@ -114,13 +114,13 @@ TEST_P(E2eImport, StoresEveryResolutionAndStatisticAndHonoursLockDateAndApproval
   EXPECT_EQ(result.counters.physicalWrites, written);
   EXPECT_EQ(result.counters.skippedWrites, skipped);
   EXPECT_EQ(result.counters.physicalReads, reads);
-  EXPECT_EQ(result.counters.attemptedVariables, 16);
+  EXPECT_EQ(result.counters.attemptedVariables, 22);
   EXPECT_EQ(result.counters.variablesFailingValidation, 2);
   EXPECT_EQ(result.counters.sourceConnectionFailures, 0);
   EXPECT_EQ(result.counters.targetConnectionFailures, 0);
 
   const QStringList log = w.LogLines();
-  EXPECT_TRUE(log.contains(QStringLiteral("Found 16 variable(s) in 2 facility(s) that are linked to Collector "
+  EXPECT_TRUE(log.contains(QStringLiteral("Found 22 variable(s) in 2 facility(s) that are linked to Collector "
                                           "'LINE1_COLLECTOR'")));
   EXPECT_TRUE(log.contains(QStringLiteral("Date Range for import into PLANT1 is set to 03/09/2026 10:00:00 to "
                                           "03/10/2026 04:00:00")));
@@ -147,7 +147,7 @@ TEST_P(E2eImport, StoresEveryResolutionAndStatisticAndHonoursLockDateAndApproval
   EXPECT_EQ(log[block + 4], Stat("# of Skipped Write Transactions   : ", QString::number(skipped)));
   EXPECT_EQ(log[block + 5], Stat("# of Source Connection Failures   : ", QStringLiteral("0")));
   EXPECT_EQ(log[block + 6], Stat("# of Target Connection Failures   : ", QStringLiteral("0")));
-  EXPECT_EQ(log[block + 7], Stat("# of Attempted Variables          : ", QStringLiteral("16")));
+  EXPECT_EQ(log[block + 7], Stat("# of Attempted Variables          : ", QStringLiteral("22")));
   EXPECT_EQ(log[block + 8], Stat("# of Variables to Fail Validation : ", QStringLiteral("2")));
   EXPECT_TRUE(log[block + 9].startsWith(QStringLiteral(" # Seconds Elapsed                 : \t")));
   EXPECT_TRUE(log[block + 10].startsWith(QStringLiteral(" # Read Transactions per Second    : \t")));

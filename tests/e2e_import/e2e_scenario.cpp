@@ -73,7 +73,13 @@ SeedFacility Plant2() {
               << Var(111, "Flow hourly samples above 40", "H", kFlow, "TIMEGT(40)", 0)
               << Var(kApprovedVar, "Flow hourly average, approved rows", "H", kFlow, "AVERAGE", 2)
               << Var(kSecondVar, "Flow per second", "9", kFlow, "AVERAGE")
-              << Var(kMedianVar, "Flow hourly median", "H", kFlow, "MEDIAN");
+              << Var(kMedianVar, "Flow hourly median", "H", kFlow, "MEDIAN")
+              << Var(115, "Grade hourly first", "B", kGrade, "FIRST")
+              << Var(116, "Grade 30-minute last", "Q", kGrade, "LAST")
+              << Var(117, "Grade 4-hour count", "E", kGrade, "COUNT")
+              << Var(118, "Grade hourly time of maximum", "B", kGrade, "MAXTIME")
+              << Var(119, "Grade daily time of minimum", "T", kGrade, "MINTIME")
+              << Var(122, "Grade hourly average of its numbers", "H", kGrade, "AVERAGE", 3);
   SeedVariable disabled = Var(120, "Disabled variable", "H", kFlow, "AVERAGE");
   disabled.enabled = false;
   SeedVariable other = Var(121, "Variable of another collector", "H", kFlow, "AVERAGE");

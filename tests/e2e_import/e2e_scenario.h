@@ -2,7 +2,8 @@
 // The plant of the end-to-end tests. Collector 7 ("LINE1_COLLECTOR", write-as user E2E_WRITER) in
 // a zone four hours west of UTC; the test process runs in UTC.
 //   PLANT2 "Plant Two": no lock date; one variable per resolution and kind and a spread of
-//     statistics (filter, range, deadband, threshold, scale factors, decimal places), a variable
+//     statistics (filter, range, deadband, threshold, scale factors, decimal places), text
+//     variables and a numeric one over a tag of texts (GRADE), a variable
 //     whose host row is approved above the interface's level, a second-resolution variable (the
 //     host cannot store it), one with an unsupported statistic, one disabled and one of another
 //     collector (neither gathered).

@@ -12,6 +12,17 @@ QVariant SignalValue(const QString& tag, int64_t m) {
   if (tag == kPump) return (m / 20) % 2 == 0 ? 1.0 : 0.0;
   if (tag == kTemp) return static_cast<double>((3 * m) % 141) - 10.0;
   if (tag == kBatch) return static_cast<double>(1000 + m / 30);
+  if (tag == kGrade) {
+    switch (m % 7) {
+      case 0: return QStringLiteral("GRADE_A");
+      case 1: return QString::number(m % 50);
+      case 2: return QStringLiteral("");
+      case 3: return QStringLiteral("GRADE_B");
+      case 4: return QStringLiteral("%1.50").arg(m % 23);
+      case 5: return QStringLiteral("OFF SPEC");
+      default: return QStringLiteral("GRADE_C");
+    }
+  }
   if (tag == kState) {
     static const QString states[] = {QStringLiteral("RUN"), QStringLiteral("STOP"), QStringLiteral("IDLE")};
     return states[(m / 10) % 3];
@@ -19,7 +30,7 @@ QVariant SignalValue(const QString& tag, int64_t m) {
   return QVariant();
 }
 
-QStringList AllTags() { return {kFlow, kLevel, kCounter, kPump, kTemp, kState, kBatch}; }
+QStringList AllTags() { return {kFlow, kLevel, kCounter, kPump, kTemp, kState, kBatch, kGrade}; }
 
 std::vector<Sample> SamplesIn(const QString& tag, const DateTime& start, const DateTime& end) {
   std::vector<Sample> out;

@@ -18,9 +18,11 @@ inline const QString kCounter = QStringLiteral("COUNTER");  // 1000 + 3 m
 inline const QString kPump = QStringLiteral("PUMP_RUN");    // 1 for 20 minutes, 0 for 20 minutes
 inline const QString kTemp = QStringLiteral("TEMP");        // (3 m mod 141) - 10, from -10 to 130
 inline const QString kState = QStringLiteral("STATE");      // "RUN", "STOP", "IDLE", 10 minutes each
-// The batch number, 1000 + m / 30. Data file readers take only numeric values (a text such as
-// "RUN" makes its record unusable), so the text variables read the batch number as text.
-inline const QString kBatch = QStringLiteral("BATCH");
+inline const QString kBatch = QStringLiteral("BATCH");      // the batch number, 1000 + m / 30
+// A StringTable tag: texts as the collector writes them, by m mod 7: "GRADE_A", a whole number
+// (m mod 50), "" (no value), "GRADE_B", a number with a trailing zero ((m mod 23) + ".50"),
+// "OFF SPEC", "GRADE_C".
+inline const QString kGrade = QStringLiteral("GRADE");
 
 inline QString SourceTag(const QString& tag) { return kNode + QStringLiteral(".") + tag; }
 

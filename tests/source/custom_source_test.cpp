@@ -253,22 +253,133 @@ TEST_F(CustomSourceTest, ValueListReservesTheConfiguredPointsPerFile) {
   EXPECT_EQ(log_.lines().filter(QStringLiteral("WARNING: M52904\\DATA_PTS_PER_FILE holds 'none'")).size(), 1);
 }
 
-TEST_F(CustomSourceTest, SkipsUnreadableRecordsAndKeepsEmptyValuesMissing) {
-  writeFile(at(10), {{"AREA1", {{"FLOW", {{at(10, 0), 1.0}, {at(10, 1), QString("high")}, {at(10, 2), QVariant()},
-                                          {at(10, 3), 5.0}}}}}});
-  auto source = sourceFor("AREA1.FLOW");
-  EXPECT_EQ(query(*source, "COUNT", at(10), at(11)), SourceValue(2.0));
-  EXPECT_EQ(source->values().Count(), 60u);
-  EXPECT_EQ(source->values().at(2).time, 0);  // the record with "high" is skipped in its place
-  EXPECT_EQ(source->values().at(3).time, at(10, 2).secondsSinceZero());
-  EXPECT_TRUE(std::isnan(source->values().at(3).value));
+// A StringTable tag logs words, empty texts and numbers written as text: the words reach the text
+// statistics, the numbers both passes, the empty texts neither; the numeric pass skips the words.
+TEST_F(CustomSourceTest, TextValuesReachTheTextStatisticsAndEmptyValuesStayMissing) {
+  struct Case {
+    const char* label;
+    const char* encrypt;
+    const char* compress;
+    const char* lastWord;  // with "&" or "<" the plain file is read by the reader, not the scan
+  } cases[] = {
+      {"plain", "NO", "NO", "GRADE_C"},
+      {"plain with escaped characters", "NO", "NO", "A&B <C>"},
+      {"compressed", "NO", "YES", "A&B"},
+      {"encrypted", "YES", "NO", "GRADE_C"},
+  };
+  int hour = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const DateTime h = at(hour++);
+    const QString lastWord = QString::fromLatin1(c.lastWord);
+    const Samples grade = {{h, QStringLiteral("GRADE_A")}, {h.addSeconds(60), QStringLiteral(" 12.50 ")},
+                           {h.addSeconds(120), QStringLiteral("")},    {h.addSeconds(180), QStringLiteral("GRADE_B")},
+                           {h.addSeconds(240), QStringLiteral("7")},   {h.addSeconds(300), lastWord}};
+    const Samples flow = {{h, 1.0},           {h.addSeconds(60), 2.0},  {h.addSeconds(120), 4.0},
+                          {h.addSeconds(180), 8.0}, {h.addSeconds(240), 16.0}, {h.addSeconds(300), 32.0}};
+    writeFile(h, {{"AREA1", {{"GRADE", grade}, {"FLOW", flow}}}}, QString::fromLatin1(c.encrypt),
+              QString::fromLatin1(c.compress));
+    auto source = sourceFor("AREA1.GRADE");
+    source->setStartDate(h);
+    source->setEndDate(h.addSeconds(3600));
+    bool executionError = false;
+    ASSERT_TRUE(source->CacheFill(&executionError));
+    const ValueList& values = source->values();
+    ASSERT_EQ(values.Count(), 60u);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(values.at(i).time, h.addSeconds(60 * (i - 1)).secondsSinceZero()) << i;
+    EXPECT_EQ(values.at(2).value, 12.5);  // numeric text is a number
+    EXPECT_TRUE(std::isnan(values.at(3).value));  // the empty text: a missing value
+
+    const auto text = [&](const char* statistic, DateTime start, DateTime end) {
+      source->setSourceStatistic(QString::fromLatin1(statistic));
+      source->setStartDate(start);
+      source->setEndDate(end);
+      bool error = true;
+      const SourceValue v = source->GetTextResult(&error);
+      EXPECT_FALSE(error);
+      return v;
+    };
+    const DateTime end = h.addSeconds(3600);
+    const QString stamp = h.toText(DateFormat::Log).left(14);  // "mm/dd/yyyy hh:"
+    EXPECT_EQ(text("FIRST", h, end), SourceValue(QStringLiteral("GRADE_A")));
+    EXPECT_EQ(text("LAST", h, end), SourceValue(lastWord));
+    EXPECT_EQ(text("COUNT", h, end), SourceValue(5.0));  // the empty text is not counted
+    // A text first sample holds both extremes: only numbers compete, and only against a number.
+    EXPECT_EQ(text("MAXTIME", h, end), SourceValue(stamp + QStringLiteral("00:00")));
+    EXPECT_EQ(text("FIRST", h.addSeconds(60), end), SourceValue(QStringLiteral("12.5")));
+    EXPECT_EQ(text("MAXTIME", h.addSeconds(60), end), SourceValue(stamp + QStringLiteral("01:00")));
+    EXPECT_EQ(text("MINTIME", h.addSeconds(60), end), SourceValue(stamp + QStringLiteral("04:00")));
+    EXPECT_EQ(text("LAST", h, h.addSeconds(180)), SourceValue(QStringLiteral("12.5")));  // the empty text is no value
+    EXPECT_EQ(text("COUNT", h.addSeconds(120), h.addSeconds(180)), SourceValue());
+
+    // The numeric pass takes the numbers only.
+    EXPECT_EQ(query(*source, "AVERAGE", h, end), SourceValue(9.75));
+    EXPECT_EQ(query(*source, "COUNT", h, end), SourceValue(2.0));
+    EXPECT_EQ(query(*source, "MAXTIME", h, end), SourceValue());  // not a numeric statistic: nothing to write
+
+    // As a filter tag, a text is a filter value no condition accepts.
+    auto filtered = sourceFor("AREA1.FLOW");
+    filtered->setFilterTag(QStringLiteral("AREA1.GRADE"));
+    filtered->setFilterValue(7.0);
+    for (const auto& [op, total] : {std::pair{"=", 16.0}, std::pair{"<>", 2.0}, std::pair{">=", 18.0}}) {
+      filtered->setFilterOp(QString::fromLatin1(op));
+      EXPECT_EQ(query(*filtered, "TOTAL", h, end), SourceValue(total)) << op;
+    }
+  }
+}
+
+// The collector may write an hour again while an import runs (a run by hand over a range): the
+// next request that reads the file reads the new one, whether it fills the cache or reads its own
+// window, also right after the folder was looked at for that request.
+TEST_F(CustomSourceTest, AFileRewrittenDuringAnImportIsReadAfresh) {
+  const auto writeHour = [this](double value) {
+    writeFile(at(10), {{"AREA1", {{"FLOW", minutesOf(at(10), [value](int) { return value; })}}}});
+  };
+  writeHour(1.0);
+  auto perSlot = sourceFor("AREA1.FLOW");
+  auto cached = sourceFor("AREA1.FLOW");
+  cached->setStartDate(at(10));
+  cached->setEndDate(at(11));
   bool executionError = false;
-  source->setSourceStatistic(QStringLiteral("LAST"));
-  EXPECT_EQ(source->GetTextResult(&executionError), SourceValue(QStringLiteral("5")));
-  source->setSourceStatistic(QStringLiteral("MAXTIME"));
-  EXPECT_EQ(source->GetTextResult(&executionError), SourceValue(QStringLiteral("03/01/2026 10:03:00")));
-  source->setSourceStatistic(QStringLiteral("MAXTIME"));
-  EXPECT_EQ(source->GetDoubleResult(&executionError), SourceValue());  // not a numeric statistic: nothing to write
+  ASSERT_TRUE(cached->CacheFill(&executionError));
+  for (int round = 0; round < 3; ++round) {
+    const double value = 1.0 + round;
+    if (round > 0) writeHour(value);
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(perSlot->DataFolderReachable());  // what the driver's port asks before every request
+    EXPECT_EQ(query(*perSlot, "TOTAL", at(10), at(10, 30)), SourceValue(30 * value));
+    EXPECT_EQ(query(*perSlot, "TOTAL", at(10, 30), at(11)), SourceValue(30 * value));
+    // A filled cache serves its variable as it was read; the next variable's fill reads afresh.
+    cached->PrepareForNextVariable();
+    cached->setStartDate(at(10));
+    cached->setEndDate(at(11));
+    ASSERT_TRUE(cached->DataFolderReachable());
+    ASSERT_TRUE(cached->CacheFill(&executionError));
+    EXPECT_EQ(query(*cached, "AVERAGE", at(10), at(11)), SourceValue(value));
+  }
+  EXPECT_EQ(perSlot->files().parses(), 3);
+}
+
+TEST_F(CustomSourceTest, DataFolderIsReachableWhenItCanBeListedOrTheCacheServes) {
+  writeFile(at(10), {{"AREA1", {{"FLOW", {{at(10), 2.0}}}}}});
+  auto source = sourceFor("AREA1.FLOW");
+  EXPECT_TRUE(source->DataFolderReachable());
+  source->setStartDate(at(10));
+  source->setEndDate(at(11));
+  bool executionError = false;
+  ASSERT_TRUE(source->CacheFill(&executionError));
+  const QString folder = dataFolder_;
+  set("M30871\\PATH", QStringLiteral("  "));
+  EXPECT_TRUE(source->DataFolderReachable());  // served from the filled cache
+  source->PrepareForNextVariable();
+  EXPECT_FALSE(source->DataFolderReachable());  // no folder configured
+  set("M30871\\PATH", folder + QStringLiteral("/missing"));
+  EXPECT_FALSE(source->DataFolderReachable());
+  set("M30871\\PATH", folder + QStringLiteral("/20260301_10Z.xml"));  // a file, not a folder
+  EXPECT_FALSE(source->DataFolderReachable());
+  set("M30871\\PATH", folder);
+  EXPECT_TRUE(source->DataFolderReachable());
+  EXPECT_EQ(query(*source, "TOTAL", at(10), at(11)), SourceValue(2.0));
 }
 
 TEST_F(CustomSourceTest, FilterValuesMergeOnlyOnEqualTimeStamps) {
@@ -381,6 +492,7 @@ TEST_F(CustomSourceTest, Revision2StampsAreShiftedToLocalTime) {
            "compressed=\"False\">x</spec><data>"
            "<r><s>AREA1</s><t>FLOW</t><d>2026-03-01T14:00:00Z</d><v>4</v><q/><u/><c/><a/><x/></r>"
            "<r><s>AREA1</s><t>FLOW</t><d>2026-03-01T14:30:00Z</d><v>6</v><q/><u/><c/><a/><x/></r>"
+           "<r><s>AREA1</s><t>FLOW</t><d>2026-03-01T14:45:00Z</d><v>STOPPED</v><q/><u/><c/><a/><x/></r>"
            "</data><trace><r/></trace></qordataxml>");
   auto source = sourceFor("AREA1.FLOW");
   source->setStartDate(at(14));
@@ -389,6 +501,10 @@ TEST_F(CustomSourceTest, Revision2StampsAreShiftedToLocalTime) {
   ASSERT_TRUE(source->CacheFill(&executionError));  // the file of 14:00 (legacy name without Z)
   EXPECT_EQ(query(*source, "TOTAL", at(16), at(17)), SourceValue(10.0));
   EXPECT_EQ(query(*source, "FIRST", at(16, 30), at(17)), SourceValue(6.0));
+  source->setSourceStatistic(QStringLiteral("LAST"));
+  EXPECT_EQ(source->GetTextResult(&executionError), SourceValue(QStringLiteral("STOPPED")));
+  source->setSourceStatistic(QStringLiteral("MAXTIME"));
+  EXPECT_EQ(source->GetTextResult(&executionError), SourceValue(QStringLiteral("03/01/2026 16:30:00")));
   if (oldTz.isNull()) {
     qunsetenv("TZ");
   } else {

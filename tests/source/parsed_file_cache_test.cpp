@@ -48,12 +48,17 @@ class ParsedFileTest : public test::SourceFixture {
       SCOPED_TRACE(std::string("server '") + server + "' tag '" + tag + "'");
       EXPECT_EQ(lookup.found, found);
       ASSERT_EQ(lookup.count, found ? views.size() : 0u);
+      std::vector<QString> texts;
       for (std::size_t i = 0; i < lookup.count; ++i) {
-        const ParsedDataFile::Record expected = ParsedDataFile::convert(views[i], fresh.Revision() == 2);
-        EXPECT_EQ(lookup.records[i].time, expected.time) << i;
-        EXPECT_TRUE(lookup.records[i].value == expected.value ||
-                    (std::isnan(lookup.records[i].value) && std::isnan(expected.value)))
-            << i;
+        const ParsedDataFile::Record expected = ParsedDataFile::convert(views[i], fresh.Revision() == 2, &texts);
+        const ParsedDataFile::Record& got = lookup.records[i];
+        EXPECT_EQ(got.time, expected.time) << i;
+        ASSERT_EQ(got.isText(), expected.isText()) << i;
+        if (expected.isText()) {
+          EXPECT_EQ(parsed->text(got.value), texts[text_cell::indexOf(expected.value)]) << i;
+        } else {
+          EXPECT_TRUE(got.value == expected.value || (std::isnan(got.value) && std::isnan(expected.value))) << i;
+        }
       }
     }
   }

@@ -1,21 +1,10 @@
 #include "importer/core/driver/custom_source_port.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-#include "foundation/config/qor_configuration.h"
-#include "common/importer_config_keys.h"
-
 namespace qor {
 
-CustomSourcePort::CustomSourcePort(SourceServices services) : config_(services.config), source_(std::move(services)) {}
+CustomSourcePort::CustomSourcePort(SourceServices services) : source_(std::move(services)) {}
 
-bool CustomSourcePort::FolderReachable() const {
-  if (source_.cacheFilled()) return true;  // served from the value list, no file is read
-  const QString folder = config_->item(QString::fromLatin1(ImporterKeys::kM30871Path)).trimmed();
-  const QFileInfo info(folder);
-  return !folder.isEmpty() && info.isDir() && info.isReadable() && QDir(folder).isReadable();
-}
+bool CustomSourcePort::FolderReachable() { return source_.DataFolderReachable(); }
 
 bool CustomSourcePort::CacheFill(bool* executionError) {
   if (!FolderReachable()) {

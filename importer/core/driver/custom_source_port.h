@@ -11,8 +11,6 @@
 
 namespace qor {
 
-class QorConfiguration;
-
 class CustomSourcePort final : public ImportSource {
  public:
   CustomSourcePort(SourceServices services);
@@ -43,10 +41,10 @@ class CustomSourcePort final : public ImportSource {
   CustomSource& source() { return source_; }
 
  private:
-  // The data folder can be listed (or the request is served from the filled cache).
-  bool FolderReachable() const;
+  // The data folder can be listed (or the request is served from the filled cache); one look at
+  // the folder, which the request that follows then uses.
+  bool FolderReachable();
 
-  QorConfiguration* config_;
   CustomSource source_;
 };
 

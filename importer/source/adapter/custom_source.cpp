@@ -92,10 +92,18 @@ bool CustomSource::FillValueList(bool* executionError) {
     loader_.setSettings(DataFileSettings::Read(*services_.config, collectorRoot_));
     return loader_.Fill(startDate_, endDate_, sourceTag_, filterTag_, executionError);
   } catch (const std::exception& e) {
+    loader_.ForgetFolderRefresh();
     *executionError = true;
     log_.write(QStringLiteral("Generic Exception ArrayBuild() : ") + unexpectedText(e), 0);
     return false;
   }
+}
+
+bool CustomSource::DataFolderReachable() {
+  if (cacheFilled_) return true;  // served from the value list, no file is read
+  if (!services_.config) return false;
+  if (services_.config->item(QString::fromLatin1(ImporterKeys::kM30871Path)).trimmed().isEmpty()) return false;
+  return loader_.RefreshFolder(DataFolderPath(*services_.config));
 }
 
 bool CustomSource::CacheFill(bool* executionError) {
@@ -116,7 +124,12 @@ SourceValue CustomSource::GetTextResult(bool* executionError) {
 bool CustomSource::FeedWindow(CommonTypeArrayStat& engine) {
   bool ok = true;
   values_.forEachInWindow(startDate_, endDate_, [&](const ValueList::Entry& e) {
-    if (ok) ok = engine.AddNumericRecord(DateTime::fromSeconds(e.time), e.value, e.filter);
+    if (!ok) return;
+    if (text_cell::isText(e.value) || text_cell::isText(e.filter)) {
+      ok = engine.AddRecord(DateTime::fromSeconds(e.time), values_.sourceValue(e.value), values_.sourceValue(e.filter));
+    } else {
+      ok = engine.AddNumericRecord(DateTime::fromSeconds(e.time), e.value, e.filter);
+    }
   });
   return ok;
 }

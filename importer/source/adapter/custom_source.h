@@ -63,6 +63,10 @@ class CustomSource {
   void PrepareForNextFacility(double collectorOffset, double facilityOffset, double interfaceOffset);
   void PrepareForNextVariable() { cacheFilled_ = false; }
   bool Validate();
+  // Whether a request can read the data folder (M30871\PATH): true when the cache is filled
+  // (nothing is read) or the folder exists and can be listed. Brings the folder listing up to
+  // date for the request that follows.
+  bool DataFolderReachable();
   bool CacheFill(bool* executionError);
   SourceValue GetDoubleResult(bool* executionError);
   SourceValue GetTextResult(bool* executionError);

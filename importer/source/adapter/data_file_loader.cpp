@@ -8,6 +8,15 @@
 namespace qor {
 namespace {
 
+// The dates that give one file name lie within the pattern's finest field: a minute when it
+// names the minute, an hour when it names the hour, else a day (names never hold seconds).
+int64_t nameUnitSeconds(const QString& pattern) {
+  const QString letters = pattern.toUpper();
+  if (letters.contains(QLatin1String("NN"))) return 60;
+  if (letters.contains(QLatin1String("HH"))) return 3600;
+  return DateTime::kSecondsPerDay;
+}
+
 std::optional<struct stat> statOf(const QString& path) {
   struct stat st;
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
@@ -17,9 +26,17 @@ std::optional<struct stat> statOf(const QString& path) {
 }  // namespace
 
 void DataFileLoader::setSettings(const DataFileSettings& settings) {
-  if (settings.pattern.pattern() != settings_.pattern.pattern()) names_.clear();
+  if (settings.pattern.pattern() != settings_.pattern.pattern() || nameUnit_ == 0) {
+    names_.clear();
+    nameUnit_ = nameUnitSeconds(settings.pattern.pattern());
+  }
+  // Node and tag identifiers depend on the delimiter rules.
+  const bool sameTagRules =
+      settings.delimiter == settings_.delimiter && settings.containsServer == settings_.containsServer;
   settings_ = settings;
-  for (TagKey& k : tagKeys_) k = TagKey();  // node and tag identifiers depend on the delimiter rules
+  if (!sameTagRules) {
+    for (TagKey& k : tagKeys_) k = TagKey();
+  }
   files_.setCapacityBytes(settings.fileCacheBytes);
 }
 
@@ -32,16 +49,23 @@ DateTime DataFileLoader::periodStart(DateTime date) const {
   return date.date();
 }
 
+int64_t DataFileLoader::nameKey(DateTime date) const {
+  const int64_t unit = nameUnit_ > 0 ? nameUnit_ : 60;  // before any settings: a minute is always exact
+  const int64_t seconds = date.secondsSinceZero();
+  return seconds - seconds % unit;
+}
+
 QString DataFileLoader::formattedName(DateTime date) {
-  const auto found = names_.constFind(date.secondsSinceZero());
+  const int64_t key = nameKey(date);
+  const auto found = names_.constFind(key);
   if (found != names_.constEnd()) return found.value();
   if (names_.size() > 100000) names_.clear();
   const QString name = settings_.pattern.format(date);
-  names_.insert(date.secondsSinceZero(), name);
+  names_.insert(key, name);
   return name;
 }
 
-QString DataFileLoader::NameInFolder(DateTime date) {
+QString DataFileLoader::NameFound(DateTime date) {
   const QString name = formattedName(date);
   QString result = settings_.folder;
   for (const QString& candidate : {name + QStringLiteral("Z.xml"), name + QStringLiteral(".xml")}) {
@@ -50,8 +74,33 @@ QString DataFileLoader::NameInFolder(DateTime date) {
       break;
     }
   }
+  return result;
+}
+
+QString DataFileLoader::NameInFolder(DateTime date) {
+  const QString result = NameFound(date);
   if (log_.at(4)) log_.write(QStringLiteral("Get Filename: ") + result, 4);
   return result;
+}
+
+const DataFileLoader::TriedDate& DataFileLoader::Tried(DateTime date, uint64_t listing) {
+  TriedDates& known = tried_;
+  if (known.listing != listing || known.folder != settings_.folder || known.pattern != settings_.pattern.pattern() ||
+      known.byDate.size() > 100000) {
+    known.listing = listing;
+    known.folder = settings_.folder;
+    known.pattern = settings_.pattern.pattern();
+    known.byDate.clear();
+  }
+  const int64_t key = nameKey(date);
+  auto it = known.byDate.find(key);
+  if (it == known.byDate.end()) {
+    TriedDate tried;
+    tried.path = NameFound(date);
+    tried.stamp = StampInFolder(tried.path);
+    it = known.byDate.insert(key, std::move(tried));
+  }
+  return it.value();
 }
 
 std::optional<FileStamp> DataFileLoader::StampInFolder(const QString& path) {
@@ -76,8 +125,17 @@ std::optional<FileStamp> DataFileLoader::DataFileExists(const QString& path) {
                    static_cast<uint64_t>(st->st_ino)};
 }
 
+bool DataFileLoader::RefreshFolder(const QString& folder) {
+  folder_.refresh(folder);
+  refreshedForFill_ = true;
+  return folder_.listable();
+}
+
 std::vector<DataFileLoader::DataFile> DataFileLoader::ListDataFiles(DateTime start, DateTime end, bool* noFiles) {
-  const uint64_t listing = folder_.refresh(settings_.folder);
+  // A listing brought up to date just before this fill for the same folder is not looked at again.
+  const bool fresh = refreshedForFill_ && folder_.folder() == settings_.folder;
+  refreshedForFill_ = false;
+  const uint64_t listing = fresh ? folder_.version() : folder_.refresh(settings_.folder);
   TriedRange& range = lastRange_;
   const bool reuse = range.valid && range.listing == listing && range.start == start && range.end == end &&
                      range.folder == settings_.folder && range.pattern == settings_.pattern.pattern();
@@ -86,12 +144,10 @@ std::vector<DataFileLoader::DataFile> DataFileLoader::ListDataFiles(DateTime sta
     // A range that starts inside a period still needs the file of the period its end falls in, so
     // the walk goes on while the period of the date starts no later than the end.
     for (DateTime date = start; periodStart(date) <= end; date = settings_.pattern.next(date)) {
-      TriedDate tried;
-      tried.path = NameInFolder(date);
-      tried.stamp = StampInFolder(tried.path);
-      range.dates.push_back(std::move(tried));
+      range.dates.push_back(Tried(date, listing));
     }
-  } else if (log_.at(4)) {
+  }
+  if (log_.at(4)) {
     for (const TriedDate& tried : range.dates) log_.write(QStringLiteral("Get Filename: ") + tried.path, 4);
   }
   std::vector<DataFile> list;
@@ -143,10 +199,11 @@ int64_t DataFileLoader::LoadFileValues(const DataFile& file, const QString& tag,
   for (std::size_t i = 0; i < found.count; ++i) {
     const ParsedDataFile::Record& r = found.records[i];
     if (!r.usable()) continue;
+    const double value = r.isText() ? values_.AddText(parsed->text(r.value)) : r.value;
     if (filter) {
-      values_.MergeFilterValue(r.time + shift, r.value);
+      values_.MergeFilterValue(r.time + shift, value);
     } else {
-      values_.Set(before + 1 + i, r.time + shift, r.value);
+      values_.Set(before + 1 + i, r.time + shift, value);
     }
   }
   return static_cast<int64_t>(n);

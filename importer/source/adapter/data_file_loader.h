@@ -3,7 +3,8 @@
 // cover a date range, reads the source tag's (and the filter tag's) records of each from the
 // parsed-file cache, and collects them in the adapter's value list exactly as a fresh read of
 // every file would: one block of max(DATA_PTS_PER_FILE, records) entries per file and tag found,
-// unusable records left empty in their place, filter values merged by time stamp.
+// unusable records left empty in their place, text values kept as texts, filter values merged by
+// time stamp.
 //
 // Log lines: ListDataFiles writes its lines through the activity log (levels 7 and 9),
 // DataFileName "Get Filename: " at level 4, the fill "ArrayBuild started" (5), "File in
@@ -42,6 +43,12 @@ class DataFileLoader {
   // when no data file exists in the range.
   bool Fill(DateTime start, DateTime end, const QString& sourceTag, const QString& filterTag, bool* executionError);
 
+  // Brings the listing of folder (ending in "/") up to date for the fill that follows, which
+  // then does not look at the folder again; true when the folder exists and can be listed.
+  bool RefreshFolder(const QString& folder);
+  // Drops that refresh when no fill followed it (the next fill looks at the folder itself).
+  void ForgetFolderRefresh() { refreshedForFill_ = false; }
+
   // The files that exist for the dates from start on, one period apart, while the period a date
   // falls in starts no later than end.
   std::vector<DataFile> ListDataFiles(DateTime start, DateTime end, bool* noFiles);
@@ -72,9 +79,20 @@ class DataFileLoader {
     std::vector<TriedDate> dates;
     bool valid = false;
   };
+  // What each date tried gave (by nameKey), while folder, pattern and listing stay the same: the
+  // queries of one slot after another ask for the same few files.
+  struct TriedDates {
+    QString folder, pattern;
+    uint64_t listing = 0;
+    QHash<int64_t, TriedDate> byDate;
+  };
+  const TriedDate& Tried(DateTime date, uint64_t listing);
+  QString NameFound(DateTime date);
   QString NameInFolder(DateTime date);
   std::optional<FileStamp> StampInFolder(const QString& path);
   QString formattedName(DateTime date);
+  // The dates with the same key give the same file name.
+  int64_t nameKey(DateTime date) const;
   DateTime periodStart(DateTime date) const;
   int64_t utcOffsetSeconds() const;
   struct TagKey {
@@ -89,9 +107,12 @@ class DataFileLoader {
   ParsedFileCache& files_;
   ValueList& values_;
   DataFileSettings settings_;
-  QHash<int64_t, QString> names_;  // formatted names by date, for the current pattern
+  QHash<int64_t, QString> names_;  // formatted names by nameKey, for the current pattern
+  int64_t nameUnit_ = 0;           // seconds a name key spans, for the current pattern
   DataFolderIndex folder_;
   TriedRange lastRange_;
+  TriedDates tried_;
+  bool refreshedForFill_ = false;  // RefreshFolder looked at settings' folder for the next fill
   TagKey tagKeys_[2];  // the source and the filter tag of the current variable
   int nextTagKey_ = 0;
   int64_t fileLoads_ = 0;

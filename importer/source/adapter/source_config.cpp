@@ -5,11 +5,16 @@
 
 namespace qor {
 
+QString DataFolderPath(const QorConfiguration& config) {
+  QString folder = config.item(QString::fromLatin1(ImporterKeys::kM30871Path));
+  // The platform separator takes the place of the backslash the key's folders end in elsewhere.
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
 DataFileSettings DataFileSettings::Read(const QorConfiguration& config, const QString& root) {
   DataFileSettings s;
-  s.folder = config.item(QString::fromLatin1(ImporterKeys::kM30871Path));
-  // The platform separator takes the place of the backslash the key's folders end in elsewhere.
-  if (!s.folder.endsWith(QLatin1Char('/'))) s.folder += QLatin1Char('/');
+  s.folder = DataFolderPath(config);
   s.pattern = datafile::DataFileNamePattern(config.item(root + QLatin1String(CollectorKeys::kFileNameFormat)));
   // The number of entries reserved per file; a value that is no whole number from 1 to 10,000,000
   // would fail every fill (or reserve memory without end), so the writer's default stands in.

@@ -13,6 +13,9 @@ namespace qor {
 
 class QorConfiguration;
 
+// The data folder M30871\PATH as the source side uses it: ending in "/".
+QString DataFolderPath(const QorConfiguration& config);
+
 // The settings one fill of the value list follows.
 struct DataFileSettings {
   static constexpr int kDefaultPointsPerFile = 60;

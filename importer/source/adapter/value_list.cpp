@@ -6,6 +6,7 @@ namespace qor {
 
 void ValueList::Reset() {
   entries_.assign(1, Entry());
+  texts_.clear();
   cursor_ = 1;
   runningMax_.clear();
   runningMaxValid_ = false;
@@ -31,6 +32,11 @@ void ValueList::Set(std::size_t index, int64_t time, double value) {
     byTime_.clear();
     indexedUpTo_ = 0;
   }
+}
+
+double ValueList::AddText(const QString& text) {
+  texts_.push_back(text);
+  return text_cell::make(static_cast<uint32_t>(texts_.size() - 1));
 }
 
 void ValueList::indexTimes() {

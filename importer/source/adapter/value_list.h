@@ -1,8 +1,9 @@
 #pragma once
 // ValueList: the source adapter's cache of samples. Entry 0 is a placeholder with time 0; real
 // entries follow from 1 in the order the files were read, each with a time stamp, a value and a
-// filter value (NaN stands for a missing value). Entries that were reserved but never filled
-// keep time 0. A merge cursor (entry number, from 1) serves the filter merge.
+// filter value: a number, NaN for a missing value, or a text cell (text_cell.h) made by AddText
+// and read back with text(). Entries that were reserved but never filled keep time 0. A merge
+// cursor (entry number, from 1) serves the filter merge.
 //
 // MergeFilterValue(t, v): from the cursor to the last entry, the first entry stamped exactly t
 // gets v as its filter value and becomes the cursor; nothing changes when there is none.
@@ -12,10 +13,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <QString>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/core/date_time.h"
+#include "importer/source/cache/text_cell.h"
+#include "importer/source/stats/source_value.h"
 
 namespace qor {
 
@@ -40,6 +44,14 @@ class ValueList {
   const Entry& at(std::size_t index) const { return entries_[index]; }
   // Fills an entry appended by AppendEmpty.
   void Set(std::size_t index, int64_t time, double value);
+  // Keeps a text until the next Reset; returns the cell that stands for it in Set or the merge.
+  double AddText(const QString& text);
+  const QString& text(double cell) const { return texts_[text_cell::indexOf(cell)]; }
+  // A value or filter value of an entry as the statistics take it: missing, a number or a text.
+  SourceValue sourceValue(double cell) const {
+    if (text_cell::isText(cell)) return SourceValue(text(cell));
+    return std::isnan(cell) ? SourceValue() : SourceValue(cell);
+  }
   void MergeFilterValue(int64_t time, double value);
   std::size_t MergeCursor() const { return cursor_; }
 
@@ -58,6 +70,7 @@ class ValueList {
   void indexTimes();
 
   std::vector<Entry> entries_;
+  std::vector<QString> texts_;
   std::size_t cursor_ = 1;
   // Running maximum of the time stamps from entry 1 on: the walk's stops are where it first
   // reaches a bound. Rebuilt after the list changed.

@@ -39,8 +39,8 @@ uint64_t DataFolderIndex::refresh(const QString& folder) {
   listedAtNs_ = nowNs();
   folderModifiedNs_ = folderExists ? modifiedNs(st) : 0;
   folderInode_ = folderExists ? uint64_t(st.st_ino) : 0;
-  const bool listedOk = folderExists && list();
-  trusted_ = listedOk && listedAtNs_ - folderModifiedNs_ >= kRacyNs;
+  listable_ = folderExists && list();
+  trusted_ = listable_ && listedAtNs_ - folderModifiedNs_ >= kRacyNs;
   return version_;
 }
 

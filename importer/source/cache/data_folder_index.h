@@ -24,6 +24,8 @@ class DataFolderIndex {
   // Brings the listing of folder (a path ending in "/") up to date; returns its version.
   uint64_t refresh(const QString& folder);
   const QString& folder() const { return folder_; }
+  // Whether the folder of the last refresh is a folder that could be listed.
+  bool listable() const { return listable_; }
   uint64_t version() const { return version_; }
   // The entry of a name in the folder; nullptr when there is none.
   const Entry* find(const QString& name) const;
@@ -36,6 +38,7 @@ class DataFolderIndex {
   QString folder_;
   QHash<QString, Entry> entries_;
   bool listed_ = false;
+  bool listable_ = false;
   int64_t folderModifiedNs_ = 0;
   uint64_t folderInode_ = 0;
   int64_t listedAtNs_ = 0;

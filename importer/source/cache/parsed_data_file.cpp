@@ -57,12 +57,13 @@ class ParsedDataFile::TimeStamps {
   bool known_ = false;
 };
 
-ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revision2) {
+ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revision2, std::vector<QString>* texts) {
   TimeStamps stamps;
-  return convert(r, revision2, stamps);
+  return convert(r, revision2, stamps, texts);
 }
 
-ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revision2, TimeStamps& stamps) {
+ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revision2, TimeStamps& stamps,
+                                               std::vector<QString>* texts) {
   const Record unusable{kUnusable, kMissing};
   if (revision2) {
     if (characters(r.s) > datafile::kMaxCommentLength) return unusable;
@@ -70,15 +71,20 @@ ParsedDataFile::Record ParsedDataFile::convert(const RecordView& r, bool revisio
     if (characters(r.q) > datafile::kMaxQualityLength || characters(r.u) > datafile::kMaxQualityLength) return unusable;
     if (characters(r.c) > datafile::kMaxCommentLength) return unusable;
   }
-  return convert(r.d, r.v, stamps);
+  return convert(r.d, r.v, stamps, texts);
 }
 
-ParsedDataFile::Record ParsedDataFile::convert(std::string_view d, std::string_view v, TimeStamps& stamps) {
+ParsedDataFile::Record ParsedDataFile::convert(std::string_view d, std::string_view v, TimeStamps& stamps,
+                                               std::vector<QString>* texts) {
   const Record unusable{kUnusable, kMissing};
   int64_t time = 0;
   if (d.empty() || !stamps.read(d, &time)) return unusable;
   double value = kMissing;
-  if (!v.empty() && !parseNumericText(v.data(), v.data() + v.size(), &value)) return unusable;
+  if (!v.empty() && !parseNumericText(v.data(), v.data() + v.size(), &value)) {
+    // A text such as a StringTable tag logs ("GRADE_A"): kept for the text statistics.
+    value = text_cell::make(static_cast<uint32_t>(texts->size()));
+    texts->push_back(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())));
+  }
   return {time, value};
 }
 
@@ -160,11 +166,14 @@ class ParsedDataFile::Builder {
       file_->chooseable_[std::string()] = true;
     }
     file_->records_.shrink_to_fit();
+    file_->texts_.shrink_to_fit();
   }
 
  private:
-  Record convertOne(const RecordView& view) { return convert(view, revision2_, stamps_); }
-  Record convertOne(const PlainDataFileScan::Fields& fields) { return convert(fields.d, fields.v, stamps_); }
+  Record convertOne(const RecordView& view) { return convert(view, revision2_, stamps_, &file_->texts_); }
+  Record convertOne(const PlainDataFileScan::Fields& fields) {
+    return convert(fields.d, fields.v, stamps_, &file_->texts_);
+  }
 
   // Records are the same when their time texts are the same piece of the document: the text of
   // one d belongs to one record.
@@ -235,8 +244,10 @@ std::shared_ptr<const ParsedDataFile> ParsedDataFile::parse(QordataXMLReader& re
     file->memoryBytes_ = sizeof(ParsedDataFile) + static_cast<std::size_t>(file->error_.size()) * 2;
     return file;
   }
+  std::size_t textBytes = file->texts_.capacity() * sizeof(QString);
+  for (const QString& text : file->texts_) textBytes += 32 + static_cast<std::size_t>(text.size()) * 2;
   file->memoryBytes_ = sizeof(ParsedDataFile) + file->records_.capacity() * sizeof(Record) + file->runs_.memoryBytes() +
-                       (file->chooseable_.size() + file->fileTags_.size()) * 64;
+                       (file->chooseable_.size() + file->fileTags_.size()) * 64 + textBytes;
   return file;
 }
 
