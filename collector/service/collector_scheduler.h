@@ -74,6 +74,7 @@ class CollectorScheduler {
   void setTimerEnabled(bool enabled);
   bool timerEnabled() const;
   const QorTimer& timer() const { return *timer_; }
+  QorTimer& timer() { return *timer_; }
 
   // Asks the scheduler to end: see above. Safe to call at any time, also from inside a run.
   void requestStop();
