@@ -158,8 +158,9 @@ void CollectorScheduler::Finish() {
   finished_ = true;
   Unload();
   Report(QStringLiteral("The collector scheduler has stopped."), 0);
-  // Last: the callback may end the program.
-  if (onFinished_) onFinished_();
+  // Last, and from a copy: the callback may end the event loop.
+  const std::function<void()> onFinished = onFinished_;
+  if (onFinished) onFinished();
 }
 
 void CollectorScheduler::Report(const QString& line, int level) const {

@@ -80,6 +80,8 @@ class CollectorScheduler {
   void requestStop();
   bool stopRequested() const { return stopRequested_; }
   bool finished() const { return finished_; }
+  // Called once when the scheduler has stopped (typically: quit the event loop). The scheduler
+  // must outlive the call; destroy it after the loop, not inside the callback.
   void setFinishedCallback(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
   // Where a run stands (a window's progress bar); optional.
   void setRunProgress(std::function<void(const CollectorRunProgress&)> progress) { progress_ = std::move(progress); }

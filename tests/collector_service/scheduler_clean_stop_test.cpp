@@ -123,5 +123,37 @@ TEST_F(SchedulerOnDatalog, HousekeepingRunsAfterACompletedRunOnly) {
   next.requestStop();
 }
 
+// A tag added to the configuration file while the service runs is in the files of the very next
+// scheduled run, not only of the run after it.
+TEST_F(SchedulerOnDatalog, ATagAddedToTheFileIsCollectedByTheNextRun) {
+  world.setTags({kFloat});
+  ASSERT_TRUE(world.config.SaveConfig());
+  CustomCollectorSourceReader& reader = world.makeReader(true);
+  SourceReaderRunSource source(reader);
+  CollectorScheduler scheduler(CollectorSchedulerMode::Service, source, world.config, world.logger, world.clock);
+  scheduler.Load();
+  world.clock.set(utc(12, 5));
+  scheduler.RunNTService();
+  ASSERT_TRUE(scheduler.lastRunResult() && scheduler.lastRunResult()->completed());
+  const ReadBackFile before = readDataFile(livePath(11), kDataFileKey);
+  ASSERT_TRUE(before.ok) << before.error.toStdString();
+  EXPECT_EQ(before.nodes, QStringList({QStringLiteral("FloatTable")}));
+
+  world.setTags(scenario.keys());
+  ASSERT_TRUE(world.config.SaveConfig());
+  {
+    QFile file(world.config.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  }
+  world.clock.set(utc(13, 1, 10));
+  scheduler.MyMinuteTimer_Timer();
+  ASSERT_TRUE(scheduler.lastRunResult());
+  EXPECT_TRUE(scheduler.lastRunResult()->completed()) << scheduler.lastRunResult()->failure.toStdString();
+  EXPECT_EQ(scheduler.lastRunResult()->hoursWritten, 1);
+  expectHour(12);  // every key of the scenario, both tables
+  scheduler.requestStop();
+}
+
 }  // namespace
 }  // namespace qor::test
