@@ -221,6 +221,18 @@ TEST(DBReaderConnection, OnlyTypeOneBuildsAString) {
   EXPECT_TRUE(text.contains(QLatin1String("ERROR: Not able to connect to database: ")));
 }
 
+// The datalog grammar never lets the provider keep the password after login, whatever the
+// shared settings value carries.
+TEST(DBReaderConnection, PersistSecurityInfoStaysFalse) {
+  DBReader reader(nullptr, {}, QStringLiteral("52904"));
+  EXPECT_FALSE(reader.InitConnection({.databaseType = 1,
+                                      .provider = QStringLiteral("SQLite"),
+                                      .dataSource = QStringLiteral("/nonexistent"),
+                                      .persistSecurityInfo = true}));
+  EXPECT_TRUE(reader.GetConnectionString().contains(QLatin1String(";Persist Security Info=False;")))
+      << reader.GetConnectionString().toStdString();
+}
+
 TEST(DBReaderCount, CountsMoreTagsThanSixteenBitsHold) {
   QString error;
   const auto datalog = test::makeTestDatalog(EngineKind::SQLite, &error);
