@@ -63,8 +63,6 @@ class ValueTableInt {
   bool ConnectTo(db::Connection& connection, int32_t intervalsInDay);
 
   bool IsBound() const { return seek_ != nullptr; }
-  // Whether the configuration is a slot table (ConnectTo), even one that was refused.
-  bool HasSlotColumns() const { return slots_.has_value(); }
   int32_t IntervalsInDay() const { return intervalsInDay_; }
   QString Suffix() const { return slots_ ? slots_->suffix : QString(); }
   int32_t MinutesPerInterval() const { return slots_ ? slots_->minutesPerInterval : 0; }
