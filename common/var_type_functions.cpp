@@ -65,6 +65,15 @@ const VarResolutionClass& VarResolutionInfo(VarResolution resolution) {
   return kClasses[static_cast<size_t>(resolution)];
 }
 
+std::optional<VarResolution> VarResolutionWithIntervals(int32_t intervalsPerDay) {
+  for (const VarResolutionClass& c : kClasses) {
+    if (c.intervalsPerDay == intervalsPerDay) return c.resolution;
+  }
+  return std::nullopt;
+}
+
+bool HostHoldsResolution(VarResolution resolution) { return VarResolutionInfo(resolution).intervalsPerDay <= INT16_MAX; }
+
 bool IsDailyType(const QString& code) { return InResolution(code, R::Day); }
 bool Is4HourType(const QString& code) { return InResolution(code, R::FourHours); }
 bool IsHourlyType(const QString& code) { return InResolution(code, R::Hour); }
@@ -103,9 +112,9 @@ QString VarIntervalName(const QString& code) {
 VarResolution VarResolutionOf(const QString& code) { return FirstResolution(code, kCountOrder, R::Day); }
 
 std::optional<int16_t> VarIntervalsInDay(const QString& code) {
-  const int32_t n = VarResolutionInfo(VarResolutionOf(code)).intervalsPerDay;
-  if (n > INT16_MAX) return std::nullopt;
-  return static_cast<int16_t>(n);
+  const VarResolution r = VarResolutionOf(code);
+  if (!HostHoldsResolution(r)) return std::nullopt;
+  return static_cast<int16_t>(VarResolutionInfo(r).intervalsPerDay);
 }
 
 QString VarHostTable(const QString& code) {

@@ -37,6 +37,11 @@ struct VarResolutionClass {
 };
 
 const VarResolutionClass& VarResolutionInfo(VarResolution resolution);
+// The resolution with exactly that many slots a day; nullopt for any other count.
+std::optional<VarResolution> VarResolutionWithIntervals(int32_t intervalsPerDay);
+// Whether the host has a table for values of that resolution: its slot count must fit the 16-bit
+// count the host's slot tables are built on, which rules out the second class (86400).
+bool HostHoldsResolution(VarResolution resolution);
 
 bool IsDailyType(const QString& code);
 bool Is4HourType(const QString& code);

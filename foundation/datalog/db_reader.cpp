@@ -29,43 +29,19 @@ void DBReader::logError(const QString& operation, const QString& number, const Q
 }
 
 QString DBReader::GetConnectionString() const {
-  QString text;
-  if (databaseType_ == 1) {
-    text = QStringLiteral("Provider=") + provider_ + u';' + QStringLiteral("Persist Security Info=False") + u';' +
-           QStringLiteral("Data Source=") + dataSource_ + u';' + QStringLiteral("Initial Catalog=") + catalog_ + u';' +
-           QStringLiteral("User ID=") + userId_ + u';' + QStringLiteral("Password=") + password_ + u';' +
-           QStringLiteral("OLE DB Services =-2") + u';' + QStringLiteral("Application Name=") + productName_ + u';' +
-           customization_;
-  }
+  const QString text = settings_.databaseType == 1 ? settings_.oleDbConnectionString(productName_) : QString();
   log(QStringLiteral("Connection string ") + db::maskPassword(text), 3);
   return text;
 }
 
-void DBReader::ConfigCnn() {
-  // Results are always fetched whole on the client; the string and the time-outs remain.
-  connection_->setConnectionString(GetConnectionString());
-  connection_->setCommandTimeout(commandTimeout_);
-  connection_->setConnectionTimeout(connectionTimeout_);
-}
+void DBReader::ConfigCnn() { settings_.configure(*connection_, GetConnectionString()); }
 
-bool DBReader::InitConnection(int16_t databaseType, const QString& provider, const QString& dataSource,
-                              const QString& catalog, const QString& userId, const QString& password,
-                              const QString& customization, int32_t connectionTimeoutSeconds,
-                              int32_t commandTimeoutSeconds) {
+bool DBReader::InitConnection(const db::ConnectionSettings& settings) {
   connection_ = std::make_unique<db::Connection>();
-  const QString p = provider.trimmed();
-  if (p.isEmpty()) return false;
-  const QString d = dataSource.trimmed();
-  if (d.isEmpty()) return false;
-  databaseType_ = databaseType;
-  provider_ = p;
-  dataSource_ = d;
-  catalog_ = catalog;
-  userId_ = userId;
-  password_ = password;
-  customization_ = customization.trimmed();
-  connectionTimeout_ = connectionTimeoutSeconds;
-  commandTimeout_ = commandTimeoutSeconds;
+  std::optional<db::ConnectionSettings> kept = settings.validated();
+  if (!kept) return false;
+  kept->persistSecurityInfo = false;
+  settings_ = *kept;
   ConfigCnn();
   if (connection_->open()) return true;
   const QString line = QStringLiteral("ERROR: Not able to connect to database: ") + connection_->lastError().description;

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/db/connection_settings.h"
+
 namespace qor {
 
 class QorLoggerTXT;
@@ -38,9 +40,11 @@ class DBReader {
   DBReader(const DBReader&) = delete;
   DBReader& operator=(const DBReader&) = delete;
 
-  bool InitConnection(int16_t databaseType, const QString& provider, const QString& dataSource, const QString& catalog,
-                      const QString& userId, const QString& password, const QString& customization,
-                      int32_t connectionTimeoutSeconds, int32_t commandTimeoutSeconds);
+  // Makes a new connection with the settings and opens it; true when it is open. A blank provider
+  // or data source answers false without a line. Only database type 1 builds a connection string
+  // (any other gives the empty one, whose open fails). The datalog string always says
+  // Persist Security Info=False, whatever the settings' flag.
+  bool InitConnection(const db::ConnectionSettings& settings);
   void DestroyConnection();
 
   // Every distinct tag name of TagTable as a tag key; list is replaced when there is at least one.
@@ -62,15 +66,7 @@ class DBReader {
   QorLoggerTXT* logger_;
   LogActivity logActivity_;
   QString productName_;
-  int16_t databaseType_ = 0;
-  QString provider_;
-  QString dataSource_;
-  QString catalog_;
-  QString userId_;
-  QString password_;
-  QString customization_;
-  int32_t connectionTimeout_ = 0;
-  int32_t commandTimeout_ = 0;
+  db::ConnectionSettings settings_;
   std::unique_ptr<db::Connection> connection_;
 };
 

@@ -1,9 +1,9 @@
 #include "importer/target/common_facility_writer.h"
 
+#include "common/var_type_functions.h"
 #include "foundation/db/connection.h"
 #include "importer/target/approval_probe.h"
-#include "importer/target/data_dd_int.h"
-#include "importer/target/datatbl_int.h"
+#include "importer/target/value_table_int.h"
 
 namespace qor {
 namespace {
@@ -14,8 +14,7 @@ db::DbError GeneralError(const QString& description) {
 
 }  // namespace
 
-CommonFacilityWriter::CommonFacilityWriter(HostContext context, VarTypeAddressing addressing)
-    : context_(std::move(context)), addressing_(std::move(addressing)) {}
+CommonFacilityWriter::CommonFacilityWriter(HostContext context) : context_(std::move(context)) {}
 
 CommonFacilityWriter::~CommonFacilityWriter() {
   if (!CommitWrites()) {
@@ -44,11 +43,11 @@ bool CommonFacilityWriter::WriteToZintra(const QString& varType, int32_t varId, 
   }
 
   Write w{0, DateTime(), varId, curValue, textValue, approvalLevel};
-  if (addressing_.isDaily(varType)) {
+  if (IsDailyType(varType)) {
     w.date = datestamp.date();
   } else {
-    const std::optional<int32_t> n = addressing_.intervalsInDay(varType);
-    if (!n || !DataDDInt::TableFor(*n)) {
+    const std::optional<int16_t> n = VarIntervalsInDay(varType);
+    if (!n || !ValueTableInt::TableFor(*n)) {
       // Never fall back to another table: the value would land where it does not belong.
       error_ = GeneralError(QStringLiteral("No host table holds values of variable %1 (type '%2'); the value was not "
                                            "written")
@@ -58,7 +57,7 @@ bool CommonFacilityWriter::WriteToZintra(const QString& varType, int32_t varId, 
       return false;
     }
     w.intervalsInDay = *n;
-    w.date = addressing_.slotStart(datestamp, varType);
+    w.date = VarSlotStart(datestamp, varType);
   }
 
   if (!EnsureConnection()) return false;
@@ -120,8 +119,7 @@ bool CommonFacilityWriter::CommitWrites() {
 
 void CommonFacilityWriter::DropConnection() {
   probe_.reset();
-  daily_.reset();
-  slots_.clear();
+  tables_.clear();
   if (connection_) connection_->close();
   connection_.reset();
 }
@@ -177,33 +175,18 @@ CommonFacilityWriter::Check CommonFacilityWriter::CheckApproval(const Write& w) 
   QString text;
   int32_t status = 0;
   const SeekExtras extras{nullptr, nullptr, &status, nullptr};
-  ValueTableCommands* table = nullptr;
-  if (w.intervalsInDay == 0) {
-    DatatblInt* daily = Daily();
-    if (daily && !daily->SeekDateVarId(w.date, w.varId, value, text, extras)) Failed(daily->lastError());
-    table = daily;
-  } else {
-    DataDDInt* slot = Slots(w.intervalsInDay);
-    DateTime dateOut;
-    if (slot && !slot->SeekData(w.date, w.varId, dateOut, value, text, extras)) Failed(slot->lastError());
-    table = slot;
-  }
+  ValueTableInt* table = TableOf(w.intervalsInDay);
+  if (table && !table->Seek(w.date, w.varId, value, text, extras)) Failed(table->lastError());
   if (!table || table->lastError().isSet()) return Check::Failed;
   return !table->NoMatch() && w.approvalLevel < status ? Check::Refused : Check::Store;
 }
 
 bool CommonFacilityWriter::Store(const Write& w) {
-  const QString auditUser = context_.AuditUserName();
-  if (w.intervalsInDay == 0) {
-    DatatblInt* daily = Daily();
-    if (!daily) return false;
-    daily->setAuditUser(auditUser);
-    return daily->WriteData(w.date, w.varId, w.value, w.text, w.approvalLevel) || Failed(daily->lastError());
-  }
-  DataDDInt* table = Slots(w.intervalsInDay);
+  ValueTableInt* table = TableOf(w.intervalsInDay);
   if (!table) return false;
-  table->setAuditUser(auditUser);
-  return table->WriteData(w.date, w.date, w.varId, w.value, w.text, w.approvalLevel) || Failed(table->lastError());
+  table->setAuditUser(context_.AuditUserName());
+  // A slot is stamped with its start; the daily table takes the day for both.
+  return table->Write(w.date, w.date, w.varId, w.value, w.text, w.approvalLevel) || Failed(table->lastError());
 }
 
 bool CommonFacilityWriter::StoreAndRemember(const Write& w) {
@@ -233,30 +216,18 @@ bool CommonFacilityWriter::Failed(const db::DbError& error) {
   return false;
 }
 
-DatatblInt* CommonFacilityWriter::Daily() {
-  if (!daily_) {
-    auto daily = std::make_unique<DatatblInt>();
-    if (!daily->Connect(*connection_)) {
-      Failed(daily->lastError());
-      return nullptr;
-    }
-    daily_ = std::move(daily);
-  }
-  return daily_.get();
-}
-
-DataDDInt* CommonFacilityWriter::Slots(int32_t intervalsInDay) {
-  std::unique_ptr<DataDDInt>& slot = slots_[intervalsInDay];
-  if (!slot) {
-    auto table = std::make_unique<DataDDInt>();
-    if (!table->ConnectTo(*connection_, intervalsInDay)) {
-      slots_.erase(intervalsInDay);
+ValueTableInt* CommonFacilityWriter::TableOf(int32_t intervalsInDay) {
+  std::unique_ptr<ValueTableInt>& bound = tables_[intervalsInDay];
+  if (!bound) {
+    auto table = std::make_unique<ValueTableInt>();
+    if (!(intervalsInDay == 0 ? table->Connect(*connection_) : table->ConnectTo(*connection_, intervalsInDay))) {
+      tables_.erase(intervalsInDay);
       Failed(table->lastError());
       return nullptr;
     }
-    slot = std::move(table);
+    bound = std::move(table);
   }
-  return slot.get();
+  return bound.get();
 }
 
 bool CommonFacilityWriter::GroupsWrites() const {

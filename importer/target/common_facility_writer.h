@@ -8,7 +8,7 @@
 //   - in test mode every check (and the seek) runs but nothing is stored: PerfromedLogicalWrite
 //     without PerfromedPhysicalWrite;
 //   - a daily type writes the date part of the stamp into DATATBL, any other type the start of
-//     its slot into its DATADD table, with the approval level as status; a type whose resolution no
+//     its slot into its DATADD table (type codes: common/var_type_functions.h), with the approval level as status; a type whose resolution no
 //     host table holds (second) is refused with a level-0 line and False, never written elsewhere;
 //   - False means the host could not be reached or the store failed (also: facility id empty or
 //     LockDate never set): the driver calls DestroyConnection and retries; the retry reopens.
@@ -32,10 +32,8 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "foundation/core/date_time.h"
@@ -48,17 +46,7 @@ namespace db {
 class Connection;
 }
 class ApprovalProbe;
-class DataDDInt;
-class DatatblInt;
-
-// How a variable type code addresses the host's value tables (the type-code rules of the core).
-struct VarTypeAddressing {
-  std::function<bool(const QString& varType)> isDaily;
-  // Slots a day of a sub-daily type; nullopt when no host table holds that resolution.
-  std::function<std::optional<int32_t>(const QString& varType)> intervalsInDay;
-  // The start of the slot that holds the date.
-  std::function<DateTime(const DateTime& date, const QString& varType)> slotStart;
-};
+class ValueTableInt;
 
 class CommonFacilityWriter {
  public:
@@ -67,7 +55,7 @@ class CommonFacilityWriter {
   static constexpr int kDefaultWriteBatchSize = 5000;
   static constexpr int kDefaultWriteBatchMilliseconds = 2000;
 
-  CommonFacilityWriter(HostContext context, VarTypeAddressing addressing);
+  explicit CommonFacilityWriter(HostContext context);
   ~CommonFacilityWriter();
   CommonFacilityWriter(const CommonFacilityWriter&) = delete;
   CommonFacilityWriter& operator=(const CommonFacilityWriter&) = delete;
@@ -126,13 +114,12 @@ class CommonFacilityWriter {
   bool Store(const Write& w);
   bool StoreAndRemember(const Write& w);
   bool Failed(const db::DbError& error);
-  DatatblInt* Daily();
-  DataDDInt* Slots(int32_t intervalsInDay);
+  // The bound value table of a write: DATATBL for 0, else the slot table; nullptr on failure.
+  ValueTableInt* TableOf(int32_t intervalsInDay);
   bool GroupsWrites() const;
   void DropConnection();
 
   HostContext context_;
-  VarTypeAddressing addressing_;
   QString facilID_ = QStringLiteral("0");
   DateTime lockDate_;
   bool testMode_ = false;
@@ -144,8 +131,7 @@ class CommonFacilityWriter {
 
   std::unique_ptr<db::Connection> connection_;
   std::unique_ptr<ApprovalProbe> probe_;
-  std::unique_ptr<DatatblInt> daily_;
-  std::map<int32_t, std::unique_ptr<DataDDInt>> slots_;
+  std::map<int32_t, std::unique_ptr<ValueTableInt>> tables_;  // by intervals a day, 0: DATATBL
 
   int batchWrites_ = kDefaultWriteBatchSize;
   int batchMilliseconds_ = kDefaultWriteBatchMilliseconds;

@@ -18,7 +18,13 @@ ConnectionManager managerWith(int16_t type, const QString& customization = QStri
   Secrets secrets;
   secrets.hostSchemaPassword = QString::fromLatin1(kPassword);
   ConnectionManager m(secrets);
-  EXPECT_TRUE(m.Init(type, QStringLiteral(" SQLNCLI "), QStringLiteral(" HOSTSQL "), customization, persist, 15, 30));
+  EXPECT_TRUE(m.Init({.databaseType = type,
+                      .provider = QStringLiteral(" SQLNCLI "),
+                      .dataSource = QStringLiteral(" HOSTSQL "),
+                      .customization = customization,
+                      .persistSecurityInfo = persist,
+                      .connectionTimeoutSeconds = 15,
+                      .commandTimeoutSeconds = 30}));
   return m;
 }
 
@@ -68,7 +74,11 @@ TEST(ConnectionManagerInit, RefusesBadSettingsAndKeepsThePreviousOnes) {
                           {1, "OraOLEDB.Oracle", "   "}};
   ConnectionManager m = managerWith(2);
   for (const Case& c : refused) {
-    EXPECT_FALSE(m.Init(c.type, QLatin1String(c.provider), QLatin1String(c.dataSource), QString(), false, 1, 1))
+    EXPECT_FALSE(m.Init({.databaseType = c.type,
+                       .provider = QLatin1String(c.provider),
+                       .dataSource = QLatin1String(c.dataSource),
+                       .connectionTimeoutSeconds = 1,
+                       .commandTimeoutSeconds = 1}))
         << c.type << " '" << c.provider << "' '" << c.dataSource << "'";
   }
   EXPECT_EQ(m.databaseType(), 2);

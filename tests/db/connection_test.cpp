@@ -299,7 +299,12 @@ TEST_P(PostgresConnection, AWrongPasswordIsReportedWithoutThePassword) {
   Secrets wrong;
   wrong.hostSchemaPassword = QStringLiteral("Wr0ngPw");
   ConnectionManager m(wrong);
-  ASSERT_TRUE(m.Init(2, host->provider, host->dataSource, host->customization, false, 5, 5));
+  ASSERT_TRUE(m.Init({.databaseType = 2,
+                      .provider = host->provider,
+                      .dataSource = host->dataSource,
+                      .customization = host->customization,
+                      .connectionTimeoutSeconds = 5,
+                      .commandTimeoutSeconds = 5}));
   db::Connection c;
   m.ConfigCnn4QORROOT(c);
   EXPECT_FALSE(c.open());
@@ -315,7 +320,12 @@ TEST_P(PostgresConnection, TheCommandTimeOutStopsALongStatement) {
   const auto host = test::makeTestHost(GetParam(), {}, &error);
   ASSERT_TRUE(host) << error.toStdString();
   ConnectionManager m(test::testSecrets());
-  ASSERT_TRUE(m.Init(2, host->provider, host->dataSource, host->customization, false, 5, 1));
+  ASSERT_TRUE(m.Init({.databaseType = 2,
+                      .provider = host->provider,
+                      .dataSource = host->dataSource,
+                      .customization = host->customization,
+                      .connectionTimeoutSeconds = 5,
+                      .commandTimeoutSeconds = 1}));
   db::Connection c;
   m.ConfigCnn4QORROOT(c);
   ASSERT_TRUE(c.open()) << c.lastError().text().toStdString();

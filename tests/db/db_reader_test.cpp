@@ -68,8 +68,14 @@ class DatalogReader : public ::testing::TestWithParam<EngineKind> {
   }
 
   bool init(DBReader& reader) {
-    return reader.InitConnection(1, datalog_->provider, datalog_->dataSource, datalog_->catalog, datalog_->user,
-                                 datalog_->password, QString(), 15, 30);
+    return reader.InitConnection({.databaseType = 1,
+                                  .provider = datalog_->provider,
+                                  .dataSource = datalog_->dataSource,
+                                  .catalog = datalog_->catalog,
+                                  .userId = datalog_->user,
+                                  .password = datalog_->password,
+                                  .connectionTimeoutSeconds = 15,
+                                  .commandTimeoutSeconds = 30});
   }
 
   std::optional<test::TestDatalog> datalog_;
@@ -152,16 +158,26 @@ TEST(DBReaderConnection, StringIsExactAndLoggedWithoutThePassword) {
   DBReader reader(&log.logger(), {}, QStringLiteral("52904"));
   QStringList activity;
   DBReader withActivity(&log.logger(), [&](const QString& line, int) { activity << line; }, QStringLiteral("52904"));
-  EXPECT_FALSE(withActivity.InitConnection(1, QStringLiteral("SQLNCLI11"), QStringLiteral("Localhost\\SQLExpress"), QString(),
-                                           QString(), QString(), QString(), 15, 30));
+  EXPECT_FALSE(withActivity.InitConnection({.databaseType = 1,
+                                            .provider = QStringLiteral("SQLNCLI11"),
+                                            .dataSource = QStringLiteral("Localhost\\SQLExpress"),
+                                            .connectionTimeoutSeconds = 15,
+                                            .commandTimeoutSeconds = 30}));
   EXPECT_EQ(withActivity.GetConnectionString(),
             QStringLiteral("Provider=SQLNCLI11;Persist Security Info=False;Data Source=Localhost\\SQLExpress;"
                            "Initial Catalog=;User ID=;Password=;OLE DB Services =-2;Application Name=52904;"));
   ASSERT_EQ(activity.size(), 1);
   EXPECT_TRUE(activity[0].startsWith(QLatin1String("ERROR: Not able to connect to database: "))) << activity[0].toStdString();
 
-  EXPECT_FALSE(reader.InitConnection(1, QStringLiteral("SQLite"), QStringLiteral("/nonexistent"), QStringLiteral("RSLinx"),
-                                     QStringLiteral("sa"), QStringLiteral("S3cret!"), QStringLiteral(" Foo=1 "), 15, 30));
+  EXPECT_FALSE(reader.InitConnection({.databaseType = 1,
+                                      .provider = QStringLiteral("SQLite"),
+                                      .dataSource = QStringLiteral("/nonexistent"),
+                                      .catalog = QStringLiteral("RSLinx"),
+                                      .userId = QStringLiteral("sa"),
+                                      .password = QStringLiteral("S3cret!"),
+                                      .customization = QStringLiteral(" Foo=1 "),
+                                      .connectionTimeoutSeconds = 15,
+                                      .commandTimeoutSeconds = 30}));
   EXPECT_TRUE(reader.GetConnectionString().endsWith(QLatin1String("Application Name=52904;Foo=1")));
   const QString text = log.text();
   EXPECT_TRUE(text.contains(QLatin1String("Connection string Provider=SQLite;Persist Security Info=False;Data Source=/nonexistent;"
@@ -174,10 +190,16 @@ TEST(DBReaderConnection, StringIsExactAndLoggedWithoutThePassword) {
 TEST(DBReaderConnection, BlankProviderOrDataSourceFailsSilently) {
   CapturedLog log;
   DBReader reader(&log.logger(), {}, QStringLiteral("52904"));
-  EXPECT_FALSE(reader.InitConnection(1, QStringLiteral("   "), QStringLiteral("host"), QString(), QString(), QString(),
-                                     QString(), 15, 30));
-  EXPECT_FALSE(reader.InitConnection(1, QStringLiteral("SQLNCLI11"), QStringLiteral(" "), QString(), QString(), QString(),
-                                     QString(), 15, 30));
+  EXPECT_FALSE(reader.InitConnection({.databaseType = 1,
+                                      .provider = QStringLiteral("   "),
+                                      .dataSource = QStringLiteral("host"),
+                                      .connectionTimeoutSeconds = 15,
+                                      .commandTimeoutSeconds = 30}));
+  EXPECT_FALSE(reader.InitConnection({.databaseType = 1,
+                                      .provider = QStringLiteral("SQLNCLI11"),
+                                      .dataSource = QStringLiteral(" "),
+                                      .connectionTimeoutSeconds = 15,
+                                      .commandTimeoutSeconds = 30}));
   EXPECT_TRUE(log.text().isEmpty());
   QStringList tags{QStringLiteral("kept")};
   EXPECT_EQ(reader.GetAllTags(tags), 0);
@@ -187,13 +209,28 @@ TEST(DBReaderConnection, BlankProviderOrDataSourceFailsSilently) {
 TEST(DBReaderConnection, OnlyTypeOneBuildsAString) {
   CapturedLog log;
   DBReader reader(&log.logger(), {}, QStringLiteral("52904"));
-  EXPECT_FALSE(reader.InitConnection(2, QStringLiteral("SQLNCLI11"), QStringLiteral("host"), QString(), QString(), QString(),
-                                     QString(), 15, 30));
+  EXPECT_FALSE(reader.InitConnection({.databaseType = 2,
+                                      .provider = QStringLiteral("SQLNCLI11"),
+                                      .dataSource = QStringLiteral("host"),
+                                      .connectionTimeoutSeconds = 15,
+                                      .commandTimeoutSeconds = 30}));
   EXPECT_TRUE(reader.GetConnectionString().isEmpty());
   const QString text = log.text();
   EXPECT_TRUE(text.contains(QLatin1String("Connection string \r\n")) || text.contains(QLatin1String("Connection string \n")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QLatin1String("ERROR: Not able to connect to database: ")));
+}
+
+// The datalog grammar never lets the provider keep the password after login, whatever the
+// shared settings value carries.
+TEST(DBReaderConnection, PersistSecurityInfoStaysFalse) {
+  DBReader reader(nullptr, {}, QStringLiteral("52904"));
+  EXPECT_FALSE(reader.InitConnection({.databaseType = 1,
+                                      .provider = QStringLiteral("SQLite"),
+                                      .dataSource = QStringLiteral("/nonexistent"),
+                                      .persistSecurityInfo = true}));
+  EXPECT_TRUE(reader.GetConnectionString().contains(QLatin1String(";Persist Security Info=False;")))
+      << reader.GetConnectionString().toStdString();
 }
 
 TEST(DBReaderCount, CountsMoreTagsThanSixteenBitsHold) {
@@ -212,8 +249,12 @@ TEST(DBReaderCount, CountsMoreTagsThanSixteenBitsHold) {
     ASSERT_TRUE(c.commit());
   }
   DBReader reader(nullptr, {}, QStringLiteral("52904"));
-  ASSERT_TRUE(reader.InitConnection(1, datalog->provider, datalog->dataSource, datalog->catalog, QString(), QString(),
-                                    QString(), 15, 30));
+  ASSERT_TRUE(reader.InitConnection({.databaseType = 1,
+                                     .provider = datalog->provider,
+                                     .dataSource = datalog->dataSource,
+                                     .catalog = datalog->catalog,
+                                     .connectionTimeoutSeconds = 15,
+                                     .commandTimeoutSeconds = 30}));
   QStringList tags;
   EXPECT_EQ(reader.GetAllTags(tags), kTags);
   ASSERT_EQ(tags.size(), kTags);

@@ -36,7 +36,12 @@ QString deployFolder() { return QStringLiteral(QOR_SOURCE_DIR "/deploy"); }
 
 ConnectionManager TestHost::manager(int16_t dbType) const {
   ConnectionManager m(testSecrets());
-  m.Init(dbType, provider, dataSource, customization, false, 15, 30);
+  m.Init({.databaseType = dbType,
+          .provider = provider,
+          .dataSource = dataSource,
+          .customization = customization,
+          .connectionTimeoutSeconds = 15,
+          .commandTimeoutSeconds = 30});
   return m;
 }
 

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/db/sql_values.h"
-#include "importer/target/data_dd_int.h"
-#include "importer/target/datatbl_int.h"
+#include "importer/target/value_table_int.h"
 #include "tests/target/target_test_host.h"
 
 namespace qor {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/db/sql_values.h"
-#include "importer/core/gathering/var_type_addressing.h"
 #include "importer/target/common_facility_writer.h"
 #include "tests/target/target_test_host.h"
 
@@ -27,7 +26,7 @@ class FacilityWriterTest : public ::testing::TestWithParam<HostEngine> {
   }
 
   std::unique_ptr<CommonFacilityWriter> NewWriter(bool testMode = false) {
-    auto writer = std::make_unique<CommonFacilityWriter>(host_->Context(), HostVarTypeAddressing());
+    auto writer = std::make_unique<CommonFacilityWriter>(host_->Context());
     writer->setFacilID(kPlant);
     writer->setLockDate(LockDay());
     writer->setTestMode(testMode);
@@ -159,7 +158,7 @@ TEST_P(FacilityWriterTest, StampIsMovedToTheStartOfItsSlot) {
 }
 
 TEST_P(FacilityWriterTest, WithoutLockDateOrFacilityEveryValueFails) {
-  auto noLock = std::make_unique<CommonFacilityWriter>(host_->Context(), HostVarTypeAddressing());
+  auto noLock = std::make_unique<CommonFacilityWriter>(host_->Context());
   noLock->setFacilID(kPlant);
   auto noFacility = NewWriter();
   noFacility->setFacilID(QString());

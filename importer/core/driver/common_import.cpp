@@ -7,6 +7,7 @@
 
 #include "foundation/config/qor_configuration.h"
 #include "importer/core/common_type_date_manager.h"
+#include "importer/core/driver/host_write_retry.h"
 #include "importer/core/driver/source_values.h"
 #include "importer/core/round_to_decimals.h"
 #include "common/value_conversions.h"
@@ -24,6 +25,17 @@ QString VariableTag(const CommonTypeVarRec& r) {
 
 // Waits longer than this are cut into steps so a stop request is seen within one step.
 constexpr int64_t kWaitStepMilliseconds = 200;
+
+// The driver's step for the outcome of a retried host write.
+template <typename Step>
+Step StepOfHostWrite(HostWriteOutcome outcome) {
+  switch (outcome) {
+    case HostWriteOutcome::Written: return Step::Ok;
+    case HostWriteOutcome::Cancelled: return Step::Cancelled;
+    case HostWriteOutcome::GaveUp: break;
+  }
+  return Step::Fatal;
+}
 
 }  // namespace
 
@@ -308,8 +320,7 @@ CommonImport::Step CommonImport::WriteValue(const SourceValue& value, const Comm
     if (record.gDecPlaces() != CommonTypeVarRec::kNoRounding) number = RoundToDecimals(number, record.gDecPlaces());
     text = formatNumber(number);
   }
-  const int32_t attempts = settings_.targetAttempts;
-  for (int32_t i = 1; i <= attempts; ++i) {
+  const auto write = [&] {
     if (env_.activity->wants(9)) {
       const QString blank = QStringLiteral(" ");
       Log(QStringLiteral("About to write ") + record.gVarType() + blank + QString::number(record.gID()) + blank +
@@ -317,15 +328,16 @@ CommonImport::Step CommonImport::WriteValue(const SourceValue& value, const Comm
               QString::number(record.gDataApproval()),
           9);
     }
-    if (writer_->WriteToZintra(record.gVarType(), record.gID(), dateStamp, number, text, record.gDataApproval())) {
-      RecordWriteOutcome(writer_->PerfromedWriteDateStamp(), record, text, writer_->PerfromedLogicalWrite(),
-                         writer_->PerfromedPhysicalWrite(), writer_->ApprovalLevelDisabledWrite());
-      return Step::Ok;
+    if (!writer_->WriteToZintra(record.gVarType(), record.gID(), dateStamp, number, text, record.gDataApproval())) {
+      return false;
     }
-    if (!TargetFailed(attempts - i + 1)) return Step::Cancelled;
-  }
-  Log(QStringLiteral("Unable to connect to Zintra."), 0);
-  return Step::Fatal;
+    RecordWriteOutcome(writer_->PerfromedWriteDateStamp(), record, text, writer_->PerfromedLogicalWrite(),
+                       writer_->PerfromedPhysicalWrite(), writer_->ApprovalLevelDisabledWrite());
+    return true;
+  };
+  return StepOfHostWrite<Step>(RetryHostWrite(
+      settings_.targetAttempts, write, [this](int32_t attemptsLeft) { return TargetFailed(attemptsLeft); },
+      [this](const QString& line, int level) { Log(line, level); }));
 }
 
 bool CommonImport::TargetFailed(int32_t attemptsLeft) {
@@ -343,13 +355,10 @@ bool CommonImport::TargetFailed(int32_t attemptsLeft) {
 }
 
 CommonImport::Step CommonImport::CommitFacilityWrites() {
-  const int32_t attempts = settings_.targetAttempts;
-  for (int32_t i = 1; i <= attempts; ++i) {
-    if (writer_->CommitWrites()) return Step::Ok;
-    if (!TargetFailed(attempts - i + 1)) return Step::Cancelled;
-  }
-  Log(QStringLiteral("Unable to connect to Zintra."), 0);
-  return Step::Fatal;
+  return StepOfHostWrite<Step>(RetryHostWrite(
+      settings_.targetAttempts, [this] { return writer_->CommitWrites(); },
+      [this](int32_t attemptsLeft) { return TargetFailed(attemptsLeft); },
+      [this](const QString& line, int level) { Log(line, level); }));
 }
 
 void CommonImport::RecordWriteOutcome(const DateTime& written, const CommonTypeVarRec& record, const QString& text,

@@ -3,7 +3,6 @@
 #include "foundation/db/connection.h"
 #include "foundation/db/query.h"
 #include "importer/core/driver/custom_source_port.h"
-#include "importer/core/gathering/var_type_addressing.h"
 #include "importer/core/lastrun/common_last_run.h"
 #include "importer/target/common_facility_writer.h"
 #include "importer/target/connection/connection_manager.h"
@@ -34,7 +33,7 @@ class LastRunAdapter final : public LastRunPort {
 
 class FacilityWriterAdapter final : public FacilityWriterPort {
  public:
-  explicit FacilityWriterAdapter(HostContext context) : context_(context), writer_(std::move(context), HostVarTypeAddressing()) {}
+  explicit FacilityWriterAdapter(HostContext context) : context_(context), writer_(std::move(context)) {}
   void setFacilID(const QString& value) override { writer_.setFacilID(value); }
   void setLockDate(const DateTime& value) override { writer_.setLockDate(value); }
   void setTestMode(bool value) override { writer_.setTestMode(value); }

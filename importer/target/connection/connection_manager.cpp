@@ -12,45 +12,39 @@
 
 namespace qor {
 
-bool ConnectionManager::Init(int16_t databaseType, const QString& provider, const QString& dataSource,
-                             const QString& customization, bool persistSecurityInfo, int32_t connectionTimeoutSeconds,
-                             int32_t commandTimeoutSeconds) {
-  if (databaseType != kOracle && databaseType != kSqlServer) return false;
-  const QString p = provider.trimmed();
-  if (p.isEmpty()) return false;
-  const QString d = dataSource.trimmed();
-  if (d.isEmpty()) return false;
-  databaseType_ = databaseType;
-  dataSource_ = d;
-  provider_ = p;
-  customization_ = customization.trimmed();
-  connectionTimeout_ = connectionTimeoutSeconds;
-  commandTimeout_ = commandTimeoutSeconds;
-  persistSecurityInfo_ = persistSecurityInfo;
+bool ConnectionManager::Init(const db::ConnectionSettings& settings) {
+  if (settings.databaseType != kOracle && settings.databaseType != kSqlServer) return false;
+  const std::optional<db::ConnectionSettings> kept = settings.validated();
+  if (!kept) return false;
+  settings_ = *kept;
+  // Each connection names its own schema, and the password is never taken from the settings.
+  settings_.catalog.clear();
+  settings_.userId.clear();
+  settings_.password.clear();
   return true;
 }
 
 QString ConnectionManager::BuildConnectionString(const QString& user) const {
   const QString u = user.toUpper();
-  const QString psi = persistSecurityInfo_ ? QStringLiteral("Persist Security Info=True")
-                                           : QStringLiteral("Persist Security Info=False");
-  const QString head = QStringLiteral("Provider=") + provider_ + u';' + psi + u';' + QStringLiteral("Data Source=") +
-                       dataSource_ + u';';
-  const QString tail = QStringLiteral("Password=") + password_ + u';' + QStringLiteral("OLE DB Services =-2") + u';' +
-                       QStringLiteral("Application Name=") + QLatin1String(ImporterIdentity::kProductNumber) + u';' + customization_;
-  switch (databaseType_) {
-    case kOracle: return head + QStringLiteral("User ID=") + u + u';' + tail;
-    case kSqlServer: return head + QStringLiteral("Initial Catalog=") + u + u';' + QStringLiteral("User ID=QORDBA;") + tail;
+  const QString application = QLatin1String(ImporterIdentity::kProductNumber);
+  db::ConnectionSettings s = settings_;
+  s.password = password_;
+  switch (s.databaseType) {
+    case kOracle:
+      // One login per schema.
+      s.userId = u;
+      return s.oleDbConnectionString(application, db::ConnectionSettings::CatalogPart::Omitted);
+    case kSqlServer:
+      // One login reaches every schema's database.
+      s.catalog = u;
+      s.userId = QStringLiteral("QORDBA");
+      return s.oleDbConnectionString(application, db::ConnectionSettings::CatalogPart::Written);
     default: return QString();
   }
 }
 
 void ConnectionManager::configure(db::Connection& connection, const QString& user) const {
-  // Results are always fetched whole on the client (the old client-side cursor), so only the
-  // string and the two time-outs remain to set.
-  connection.setConnectionString(BuildConnectionString(user));
-  connection.setCommandTimeout(commandTimeout_);
-  connection.setConnectionTimeout(connectionTimeout_);
+  settings_.configure(connection, BuildConnectionString(user));
 }
 
 void ConnectionManager::ConfigCnn4QORROOT(db::Connection& connection) const {
@@ -86,8 +80,15 @@ bool InitConnectionManager(ConnectionManager& manager, const QorConfiguration& c
     const auto connectionTimeout = toWhole<int32_t>(item(kConnectionTimeout));
     const auto commandTimeout = toWhole<int32_t>(item(kConnectionCommandTimeout));
     if (!connectionTimeout || !commandTimeout) return false;
-    return manager.Init(*type, item(kConnectionProvider), item(kConnectionDataSource), item(kConnectionCustomizations),
-                        false, *connectionTimeout, *commandTimeout);
+    db::ConnectionSettings settings;
+    settings.databaseType = *type;
+    settings.provider = item(kConnectionProvider);
+    settings.dataSource = item(kConnectionDataSource);
+    settings.customization = item(kConnectionCustomizations);
+    settings.persistSecurityInfo = false;
+    settings.connectionTimeoutSeconds = *connectionTimeout;
+    settings.commandTimeoutSeconds = *commandTimeout;
+    return manager.Init(settings);
   } catch (const QorError&) {
     return false;
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "foundation/core/secrets.h"
+#include "foundation/db/connection_settings.h"
 
 namespace qor {
 
@@ -33,9 +34,11 @@ class ConnectionManager {
   // The host schema password comes from the secrets; it is never stored in the configuration.
   explicit ConnectionManager(const Secrets& secrets) : password_(secrets.hostSchemaPassword) {}
 
-  // False (and nothing changed) for a type other than 1 or 2, or a blank provider or data source.
-  bool Init(int16_t databaseType, const QString& provider, const QString& dataSource, const QString& customization,
-            bool persistSecurityInfo, int32_t connectionTimeoutSeconds, int32_t commandTimeoutSeconds);
+  // Takes the database type, provider, data source, customization, persist security info and
+  // time-outs of the settings. Catalog, user id and password are not taken: the user is the schema
+  // of each connection and the password the host schema password of the secrets. False (and
+  // nothing changed) for a type other than 1 or 2, or a blank provider or data source.
+  bool Init(const db::ConnectionSettings& settings);
 
   // Prepares the connection for QORROOT, or for the facility whose file name is given (blanks
   // around it trimmed): connection string, then command and connection time-outs.
@@ -45,24 +48,18 @@ class ConnectionManager {
   // The connection string for that user; empty for a database type other than 1 or 2.
   QString BuildConnectionString(const QString& user) const;
 
-  int16_t databaseType() const { return databaseType_; }
-  const QString& provider() const { return provider_; }
-  const QString& dataSource() const { return dataSource_; }
-  const QString& customization() const { return customization_; }
-  bool persistSecurityInfo() const { return persistSecurityInfo_; }
-  int32_t connectionTimeoutSeconds() const { return connectionTimeout_; }
-  int32_t commandTimeoutSeconds() const { return commandTimeout_; }
+  int16_t databaseType() const { return settings_.databaseType; }
+  const QString& provider() const { return settings_.provider; }
+  const QString& dataSource() const { return settings_.dataSource; }
+  const QString& customization() const { return settings_.customization; }
+  bool persistSecurityInfo() const { return settings_.persistSecurityInfo; }
+  int32_t connectionTimeoutSeconds() const { return settings_.connectionTimeoutSeconds; }
+  int32_t commandTimeoutSeconds() const { return settings_.commandTimeoutSeconds; }
 
  private:
   void configure(db::Connection& connection, const QString& user) const;
 
-  int16_t databaseType_ = kOracle;
-  QString provider_;
-  QString dataSource_;
-  QString customization_;
-  bool persistSecurityInfo_ = false;
-  int32_t connectionTimeout_ = 0;
-  int32_t commandTimeout_ = 0;
+  db::ConnectionSettings settings_{.databaseType = kOracle};
   QString password_;
 };
 
