@@ -18,6 +18,7 @@
 #include "foundation/datafile/file_name_pattern.h"
 #include "foundation/datalog/db_reader.h"
 #include "foundation/db/connection.h"
+#include "foundation/db/connection_settings.h"
 #include "foundation/db/connection_string.h"
 #include "foundation/db/query.h"
 #include "foundation/log/qor_logger_txt.h"
@@ -266,9 +267,15 @@ bool CustomCollectorSourceReader::TestCNN() {
     }
     DBReader reader(&services_.logger, services_.logActivity, services_.productName);
     const bool connected =
-        reader.InitConnection(static_cast<int16_t>(*type + 1), c.provider, c.dataSource, c.catalog, c.userId,
-                              c.password, c.customization, static_cast<int32_t>(*timeout),
-                              static_cast<int32_t>(*commandTimeout));
+        reader.InitConnection(db::ConnectionSettings{.databaseType = static_cast<int16_t>(*type + 1),
+                                                     .provider = c.provider,
+                                                     .dataSource = c.dataSource,
+                                                     .catalog = c.catalog,
+                                                     .userId = c.userId,
+                                                     .password = c.password,
+                                                     .customization = c.customization,
+                                                     .connectionTimeoutSeconds = static_cast<int32_t>(*timeout),
+                                                     .commandTimeoutSeconds = static_cast<int32_t>(*commandTimeout)});
     if (!connected) LogActivity(QStringLiteral("Connection to database failed"), 0);
     reader.DestroyConnection();
     return connected;
