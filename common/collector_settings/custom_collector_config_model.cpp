@@ -5,6 +5,7 @@
 #include "common/collector_config_keys.h"
 #include "foundation/core/qor_error.h"
 #include "foundation/datalog/db_reader.h"
+#include "foundation/db/connection_settings.h"
 #include "foundation/host/common_collector_utilities.h"
 #include "foundation/log/qor_logger_txt.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
@@ -25,8 +26,15 @@ class FieldConnection {
                   utilities->writeActivity(line, level);
                 },
                 context.productName) {
-    connected_ = reader_.InitConnection(f.databaseType, f.provider, f.dataSource, f.catalog, f.userId, f.password,
-                                        f.customization, f.connectionTimeout, f.commandTimeout);
+    connected_ = reader_.InitConnection(db::ConnectionSettings{.databaseType = f.databaseType,
+                                                               .provider = f.provider,
+                                                               .dataSource = f.dataSource,
+                                                               .catalog = f.catalog,
+                                                               .userId = f.userId,
+                                                               .password = f.password,
+                                                               .customization = f.customization,
+                                                               .connectionTimeoutSeconds = f.connectionTimeout,
+                                                               .commandTimeoutSeconds = f.commandTimeout});
   }
   ~FieldConnection() { reader_.DestroyConnection(); }
 

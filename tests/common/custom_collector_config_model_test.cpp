@@ -5,6 +5,7 @@
 
 #include "common/collector_settings/custom_collector_config_model.h"
 #include "foundation/datalog/db_reader.h"
+#include "foundation/db/connection_settings.h"
 #include "foundation/db/connection.h"
 #include "foundation/db/datalog_provisioner.h"
 #include "tests/common/collector_settings_fixture.h"
@@ -46,8 +47,12 @@ class CollectorConfig : public test::CollectorSettingsFixture {
   // The datalog's tags in the order it returns them.
   QStringList datalogTags() {
     DBReader reader(nullptr, {}, QStringLiteral("52904"));
-    EXPECT_TRUE(reader.InitConnection(1, QStringLiteral("SQLite"), datalogFolder, QStringLiteral("RSLinx"), QString(),
-                                      QString(), QString(), 15, 30));
+    EXPECT_TRUE(reader.InitConnection(db::ConnectionSettings{.databaseType = 1,
+                                                             .provider = QStringLiteral("SQLite"),
+                                                             .dataSource = datalogFolder,
+                                                             .catalog = QStringLiteral("RSLinx"),
+                                                             .connectionTimeoutSeconds = 15,
+                                                             .commandTimeoutSeconds = 30}));
     QStringList tags;
     reader.GetAllTags(tags);
     reader.DestroyConnection();
