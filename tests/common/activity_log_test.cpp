@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/core/clock.h"
-#include "importer/core/driver/activity_log.h"
+#include "common/program/activity_log.h"
 
 namespace qor::test {
 namespace {
