@@ -7,6 +7,15 @@
 // program - the windowed program, the service mode, the command-line tool and the tests - builds
 // it from ProgramOptions the same way. Parts are handed what they need from it; nothing is global.
 //
+// A program object is built on it like this (the collector's, with its own list bound and flags):
+//   ProgramOptions options;
+//   options.programFolder = programFolder("M52904_HOME");   // or what the test or tool names
+//   options.programName = QStringLiteral("m52904");
+//   options.activityList = {10000, ActivityListLimits::kNever};
+//   ProgramCore core(std::move(options));                    // a member of the program object
+//   ... core.setServiceMode(...), core.SetUpLog(...), core.AttachLog() in the start-up; the open
+//   window (tray or view) attaches its list with core.setActivitySink(...).
+//
 // Start-up steps both programs share are here too: SetUpLog (folder "log" beside the program,
 // enabled, every line written at once, handle-file assertion in service mode) and AttachLog (the
 // log becomes the message boxes' and the configuration's log handler; the boxes are silent in

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "importer/target/connection/connection_manager.h"
 #include "tests/importer_core/core_fixture.h"
 
 namespace qor {
@@ -62,6 +63,35 @@ TEST_F(CommonGlobalsTest, AuditUserNameFallsBackToTheProductCode) {
   EXPECT_EQ(program.AuditUserName(), "VIA_M30871");
   program.values().setAuditUserOverride("OPERATOR7");
   EXPECT_EQ(program.AuditUserName(), "OPERATOR7");
+}
+
+// DbType is 0 until a connection manager is initialised, then the type that manager read; a
+// type that cannot be read leaves it as it was, and refused settings of a readable type still
+// record it (the connection manager's own rule).
+TEST_F(CommonGlobalsTest, DbTypeIsSetByWhoeverInitialisesAConnectionManager) {
+  DeclareAll();
+  EXPECT_EQ(program.values().DbType(), 0);
+  EXPECT_EQ(program.SqlDateLiteral(DateTime::of(2026, 3, 5, 13, 5, 7)), "");
+  struct Case {
+    const char* type;
+    const char* provider;
+    bool initialised;
+    int16_t dbType;
+  } cases[] = {
+      {"1", "OraOLEDB.Oracle", true, 1},
+      {"x", "SQLNCLI", false, 1},
+      {"2", "SQLNCLI", true, 2},
+      {"1", "", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.provider);
+    config.setItem(ImporterKeys::kConnectionDbType, QString::fromLatin1(c.type));
+    config.setItem(ImporterKeys::kConnectionProvider, QString::fromLatin1(c.provider));
+    EXPECT_EQ(program.hostContext(false).NewConnectionManager() != nullptr, c.initialised);
+    EXPECT_EQ(program.values().DbType(), c.dbType);
+  }
+  EXPECT_EQ(program.SqlDateLiteral(DateTime::of(2026, 3, 5, 13, 5, 7)),
+            "TO_DATE('05-Mar-2026 01:05:07 PM','dd-Mon-yyyy HH:MI:SS AM')");
 }
 
 TEST_F(CommonGlobalsTest, ActivityLinesReachTheWindowOnlyInInteractiveMode) {
