@@ -52,14 +52,15 @@ bool ImporterProgram::SaveChangedConfiguration() {
   QorConfiguration& config = this->config();
   config.setEncryptData(IsYesInAnyCase(config.item(QString::fromLatin1(ImporterKeys::kEncryptProtectConfig))));
   if (IsExactlyYes(config.item(QString::fromLatin1(ImporterKeys::kPasswordProtectConfig)))) {
-    if (!passwordPrompt_) {
+    ConfigPasswordPrompt* prompt = seams_.configPassword;
+    if (!prompt) {
       LogActivity(QStringLiteral("Configuration is password protected and no password can be asked here; "
                                  "configuration not saved."),
                   0);
       return false;
     }
     const QString password = config.item(QString::fromLatin1(ImporterKeys::kPasswordProtectConfigPassword));
-    if (!passwordPrompt_->Ask(password)) return false;
+    if (!prompt->Ask(password)) return false;
   }
   if (!config.SaveConfig()) return false;
   LogActivity(QStringLiteral("Configuration saved to ") + config.path(), 0);

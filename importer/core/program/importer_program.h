@@ -70,7 +70,8 @@ class ImporterProgram {
   // Opens the topic's page when it exists; errors and missing pages show nothing.
   void ShowHelpTopic(const QString& topic) const;
 
-  void setConfigPasswordPrompt(ConfigPasswordPrompt* prompt) { passwordPrompt_ = prompt; }
+  // The configuration password seam (seams().configPassword).
+  void setConfigPasswordPrompt(ConfigPasswordPrompt* prompt) { seams_.configPassword = prompt; }
   // Saves the configuration when it was changed: encryption per OPTIONS\ENCRYPT_PROTECT_CONFIG
   // ("YES" in any case), the password prompt when OPTIONS\PASSWORD_PROTECT_CONFIG is exactly
   // "YES", then "Configuration saved to <path>". False when nothing was changed, the prompt was
@@ -115,7 +116,6 @@ class ImporterProgram {
   std::function<void(int64_t)> sleep_;
   QString helpFilePath_;
   std::function<void(const QString&)> helpOpener_;
-  ConfigPasswordPrompt* passwordPrompt_ = nullptr;
 };
 
 }  // namespace qor
