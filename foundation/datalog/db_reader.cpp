@@ -45,11 +45,7 @@ bool DBReader::InitConnection(const db::ConnectionSettings& settings) {
   ConfigCnn();
   if (connection_->open()) return true;
   const QString line = QStringLiteral("ERROR: Not able to connect to database: ") + connection_->lastError().description;
-  if (logActivity_) {
-    logActivity_(line, 0);
-  } else {
-    log(line, 0);
-  }
+  WriteActivityLine(logActivity_, logger_, line, 0);
   return false;
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "foundation/db/connection_settings.h"
+#include "foundation/log/activity_line.h"
 
 namespace qor {
 
@@ -31,7 +32,7 @@ class Connection;
 
 class DBReader {
  public:
-  using LogActivity = std::function<void(const QString& line, int level)>;
+  using LogActivity = ActivityLine;
 
   // logger may be null; logActivity, when empty, writes to the logger. productName is the
   // program's product number ("52904", "30871") for the Application Name.

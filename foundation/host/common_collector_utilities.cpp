@@ -27,11 +27,7 @@ CommonCollectorUtilities::CommonCollectorUtilities(QorLoggerTXT* logger, Activit
     : logger_(logger), activity_(std::move(activity)), programFolder_(std::move(programFolder)) {}
 
 void CommonCollectorUtilities::writeActivity(const QString& line, int level) const {
-  if (activity_) {
-    activity_(line, level);
-  } else if (logger_) {
-    logger_->WriteLog(line, level);
-  }
+  WriteActivityLine(activity_, logger_, line, level);
 }
 
 void CommonCollectorUtilities::logError(const QString& line, int level) const {

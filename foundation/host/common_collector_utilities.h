@@ -12,12 +12,11 @@
 #include <optional>
 
 #include "foundation/core/date_time.h"
+#include "foundation/log/activity_line.h"
 
 namespace qor {
 
 class QorLoggerTXT;
-
-using ActivityLine = std::function<void(const QString& line, int level)>;
 
 // A date-time split into its fields (whole seconds).
 struct SystemTime {

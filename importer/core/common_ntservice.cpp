@@ -2,7 +2,7 @@
 
 #include "common/config_flags.h"
 #include "common/importer_config_keys.h"
-#include "importer/core/importer_startup.h"
+#include "importer/core/program/importer_startup.h"
 #include "importer/core/schedule_rules.h"
 
 namespace qor {

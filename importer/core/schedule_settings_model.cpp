@@ -13,9 +13,8 @@ QString YesNo(bool value) { return value ? QStringLiteral("YES") : QStringLitera
 
 using namespace ImporterKeys;
 
-ScheduleSettingsModel::ScheduleSettingsModel(QorConfiguration& config, QormsgBoxHandler& msgBox,
-                                             CommonGlobals& globals)
-    : config_(config), msgBox_(msgBox), globals_(globals) {}
+ScheduleSettingsModel::ScheduleSettingsModel(ImporterProgram& program)
+    : config_(program.config()), msgBox_(program.msgBox()), program_(program) {}
 
 QString ScheduleSettingsModel::Item(const char* key) const { return config_.item(QString::fromLatin1(key)); }
 
@@ -88,7 +87,7 @@ bool ScheduleSettingsModel::Save() {
     msgBox_.QorMsgBox(QStringLiteral("Unable to apply settings"), MsgBox::kExclamation);
     return false;
   }
-  if (globals_.SaveConfiguration()) {
+  if (program_.SaveConfiguration()) {
     msgBox_.QorMsgBox(QStringLiteral("Saved successfully"), MsgBox::kInformation);
     return true;
   }

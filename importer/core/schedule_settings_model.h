@@ -15,7 +15,7 @@
 #include "foundation/config/qor_configuration.h"
 #include "foundation/core/date_time.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/core/common_globals.h"
+#include "importer/core/program/importer_program.h"
 #include "importer/core/schedule_rules.h"
 
 namespace qor {
@@ -25,7 +25,8 @@ class ScheduleSettingsModel {
   enum class Schedule { Daily, Hourly, EveryNMinutes };
   static constexpr const char* kHelpTopic = "12044";
 
-  ScheduleSettingsModel(QorConfiguration& config, QormsgBoxHandler& msgBox, CommonGlobals& globals);
+  // The program's configuration, message boxes and SaveConfiguration.
+  explicit ScheduleSettingsModel(ImporterProgram& program);
 
   // The dialog's fields.
   Schedule schedule = Schedule::Daily;
@@ -41,7 +42,7 @@ class ScheduleSettingsModel {
   bool Load();
   bool ApplyScheduleSettings();
   // Toolbar keys "check" and "save"; False when the action failed (its message shown). "help"
-  // shows kHelpTopic through CommonGlobals::ShowHelpTopic.
+  // shows kHelpTopic through ImporterProgram::ShowHelpTopic.
   bool Check();
   bool Save();
 
@@ -52,7 +53,7 @@ class ScheduleSettingsModel {
 
   QorConfiguration& config_;
   QormsgBoxHandler& msgBox_;
-  CommonGlobals& globals_;
+  ImporterProgram& program_;
 };
 
 }  // namespace qor

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "importer/core/importer_startup.h"
+#include "importer/core/program/importer_startup.h"
 #include "importer/core/service/ntservice_program.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,6 @@
 #include "foundation/db/host_provisioner.h"
 #include "foundation/db/query.h"
 #include "foundation/db/sql_values.h"
-#include "importer/core/importer_startup.h"
 #include "importer/target/connection/connection_manager.h"
 #include "tests/e2e_import/e2e_data_files.h"
 #include "tests/support/postgres_test_cluster.h"
@@ -30,14 +29,12 @@ ImportWorld::ImportWorld(HostEngine engine, const DateTime& now, bool servicePro
     error_ = QStringLiteral("no temporary folder");
     return;
   }
-  secrets_ = Secrets::read(dir_.path());
-  log_ = std::make_unique<QorLoggerTXT>(clock_, dir_.path(), QStringLiteral("m30871"));
-  config_ = std::make_unique<QorConfiguration>(secrets_.configKey);
-  globals_ = std::make_unique<CommonGlobals>(*log_, *config_, dir_.path());
-  ImporterProgramContext context{*log_,   msgBox_,  *config_,    netInfo_,
-                                 *globals_, clock_, secrets_, dir_.path(), QStringLiteral("m30871")};
-  ImporterStartup startup(context);
-  if (!startup.Run(serviceProcess ? QStringLiteral("NTSERVICE") : QStringLiteral("E2E"))) {
+  ProgramOptions options;
+  options.programFolder = dir_.path();
+  options.programName = QStringLiteral("m30871");
+  options.clock = &clock_;
+  program_ = std::make_unique<ImporterProgram>(std::move(options));
+  if (!program_->Start(serviceProcess ? QStringLiteral("NTSERVICE") : QStringLiteral("E2E"))) {
     error_ = QStringLiteral("start-up failed");
     return;
   }
@@ -46,14 +43,16 @@ ImportWorld::ImportWorld(HostEngine engine, const DateTime& now, bool servicePro
   Set("TARGET\\RECOVERY\\SECONDS", QStringLiteral("0"));
   Set("M30871\\PATH", dataFolder());
   Set("OPTIONS\\LOG_VERBOSITY", QStringLiteral("3"));
-  log_->setVerbosity(3);
+  log().setVerbosity(3);
   QDir().mkpath(dataFolder());
 }
 
-ImportWorld::~ImportWorld() { log_->closeLog(); }
+ImportWorld::~ImportWorld() {
+  if (program_) log().closeLog();
+}
 
-void ImportWorld::Set(const char* key, const QString& value) { config_->setItem(QString::fromLatin1(key), value); }
-QString ImportWorld::Get(const char* key) const { return config_->item(QString::fromLatin1(key)); }
+void ImportWorld::Set(const char* key, const QString& value) { config().setItem(QString::fromLatin1(key), value); }
+QString ImportWorld::Get(const char* key) const { return config().item(QString::fromLatin1(key)); }
 
 bool ImportWorld::ProvisionSqlite(const QStringList& facilities) {
   const QString folder = dir_.filePath(QStringLiteral("host"));
@@ -77,7 +76,7 @@ bool ImportWorld::ProvisionPostgres(const QStringList& facilities) {
   }
   const QString prefix = test::uniqueDatabasePrefix();
   db::HostProvisioner provisioner(QStringLiteral(QOR_SOURCE_DIR "/deploy"));
-  if (!provisioner.createPostgresHost(test::adminConnectionString(*server), secrets_.hostSchemaPassword, facilities,
+  if (!provisioner.createPostgresHost(test::adminConnectionString(*server), secrets().hostSchemaPassword, facilities,
                                       prefix)) {
     error_ = provisioner.lastError().text();
     return false;
@@ -113,7 +112,7 @@ bool ImportWorld::Provision(const SeedCollector& collector, const QList<SeedFaci
 
 bool ImportWorld::WriteData(const DateTime& firstHour, int hours) {
   QString error;
-  if (!WriteDataFiles(dataFolder(), dir_.path(), firstHour, hours, secrets_.dataFileKey, &error)) {
+  if (!WriteDataFiles(dataFolder(), dir_.path(), firstHour, hours, secrets().dataFileKey, &error)) {
     error_ = error;
     return false;
   }
@@ -122,19 +121,14 @@ bool ImportWorld::WriteData(const DateTime& firstHour, int hours) {
 
 ImportRunResult ImportWorld::Run(const ImportRequest& request, const ImportObserver& observer,
                                  std::function<void(int64_t)> sleep) {
-  ImportParts parts;
-  parts.globals = globals_.get();
-  parts.msgBox = &msgBox_;
-  parts.secrets = &secrets_;
-  parts.clock = &clock_;
-  parts.sleep = std::move(sleep);
-  return RunCompleteImport(parts, request, observer);
+  program_->setSleep(std::move(sleep));
+  return RunCompleteImport(*program_, request, observer);
 }
 
 std::unique_ptr<db::Connection> ImportWorld::Open(bool root, const QString& facilityId) {
-  ConnectionManager manager(secrets_);
-  int16_t dbType = 0;
-  if (!InitConnectionManager(manager, *config_, dbType)) return nullptr;
+  ConnectionManager manager(secrets());
+  int16_t dbType = 0;  // the test's own connection: the program's DbType stays as the imports set it
+  if (!InitConnectionManager(manager, config(), dbType)) return nullptr;
   auto connection = std::make_unique<db::Connection>();
   if (root) {
     manager.ConfigCnn4QORROOT(*connection);
@@ -199,7 +193,7 @@ QStringList ImportWorld::RootRows(const QString& sql) {
 
 QStringList ImportWorld::LogLines() const {
   QStringList lines;
-  QFile file(log_->currentFilePath());
+  QFile file(program_->log().currentFilePath());
   if (!file.open(QIODevice::ReadOnly)) return lines;
   // Lines end in CR LF.
   QStringList raw = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));

@@ -15,11 +15,10 @@
 #include "foundation/core/clock.h"
 #include "foundation/core/secrets.h"
 #include "foundation/db/connection.h"
-#include "foundation/host/net_info.h"
 #include "foundation/log/qor_logger_txt.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/core/common_globals.h"
 #include "importer/core/driver/import_entry.h"
+#include "importer/core/program/importer_program.h"
 #include "importer/core/service/import_host_seed.h"
 
 namespace qor::e2e {
@@ -47,7 +46,7 @@ class ImportWorld {
 
   void Set(const char* key, const QString& value);
   // Writes the configuration file (what a re-read or another process sees).
-  bool Save() { return config_->SaveConfig(); }
+  bool Save() { return config().SaveConfig(); }
   QString Get(const char* key) const;
 
   // Creates the host with these facilities, seeds it and points the configuration at it.
@@ -73,11 +72,12 @@ class ImportWorld {
   QString programFolder() const { return dir_.path(); }
   QString dataFolder() const { return dir_.filePath(QStringLiteral("data")); }
   ManualClock& clock() { return clock_; }
-  CommonGlobals& globals() { return *globals_; }
-  QorConfiguration& config() { return *config_; }
-  QorLoggerTXT& log() { return *log_; }
-  const Secrets& secrets() const { return secrets_; }
-  QormsgBoxHandler& msgBox() { return msgBox_; }
+  ImporterProgram& program() { return *program_; }
+  QorConfiguration& config() { return program_->config(); }
+  const QorConfiguration& config() const { return program_->config(); }
+  QorLoggerTXT& log() { return program_->log(); }
+  const Secrets& secrets() const { return program_->secrets(); }
+  QormsgBoxHandler& msgBox() { return program_->msgBox(); }
   HostEngine engine() const { return engine_; }
 
  private:
@@ -88,12 +88,7 @@ class ImportWorld {
   HostEngine engine_;
   QTemporaryDir dir_;
   ManualClock clock_;
-  Secrets secrets_;
-  std::unique_ptr<QorLoggerTXT> log_;
-  QormsgBoxHandler msgBox_;
-  std::unique_ptr<QorConfiguration> config_;
-  NetInfo netInfo_;
-  std::unique_ptr<CommonGlobals> globals_;
+  std::unique_ptr<ImporterProgram> program_;  // built as every entry point builds it
   QString error_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// A program folder in a temporary directory with the importer's process-wide objects, a manual
-// clock, and a message-box presenter that records every box.
+// A program folder in a temporary directory with the importer's program object (built as every
+// entry point builds it, with fixed secrets), a manual clock, and a message-box presenter that
+// records every box.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,12 +9,13 @@
 
 #include <optional>
 
+#include "common/importer_config_keys.h"
 #include "foundation/config/qor_configuration.h"
 #include "foundation/core/clock.h"
+#include "foundation/core/secrets.h"
 #include "foundation/log/qor_logger_txt.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/core/common_globals.h"
-#include "common/importer_config_keys.h"
+#include "importer/core/program/importer_program.h"
 
 namespace qor {
 
@@ -37,9 +39,10 @@ class CoreFixture : public ::testing::Test {
  protected:
   CoreFixture()
       : clock(DateTime::of(2026, 3, 5, 8, 0)),
-        log(clock, dir.path(), QStringLiteral("m30871")),
-        config(QStringLiteral("0123456789")),
-        globals(log, config, dir.path()) {
+        program(Options(dir.path(), clock)),
+        log(program.log()),
+        config(program.config()),
+        msgBox(program.msgBox()) {
     log.setLogPath(dir.path() + QStringLiteral("/log"));
     log.setEnabled(true);
     log.setBufferLength(1);
@@ -48,6 +51,18 @@ class CoreFixture : public ::testing::Test {
     msgBox.setPresenter(&presenter);
     config.setLogHandler(&log);
     config.setPath(ConfigPath());
+  }
+
+  static ProgramOptions Options(const QString& folder, const Clock& clock) {
+    Secrets secrets;
+    secrets.configKey = QStringLiteral("0123456789");
+    secrets.warnings = QStringList{QString::fromLatin1(Secrets::kDevelopmentWarning)};
+    ProgramOptions options;
+    options.programFolder = folder;
+    options.programName = QStringLiteral("m30871");
+    options.clock = &clock;
+    options.secrets = secrets;
+    return options;
   }
 
   QString ConfigPath() const { return dir.path() + QStringLiteral("/m30871.xml"); }
@@ -72,11 +87,11 @@ class CoreFixture : public ::testing::Test {
 
   QTemporaryDir dir;
   ManualClock clock;
-  QorLoggerTXT log;
-  QorConfiguration config;
+  ImporterProgram program;
+  QorLoggerTXT& log;
+  QorConfiguration& config;
+  QormsgBoxHandler& msgBox;
   RecordingPresenter presenter;
-  QormsgBoxHandler msgBox;
-  CommonGlobals globals;
 };
 
 }  // namespace qor

@@ -1,4 +1,4 @@
-#include "importer/core/importer_startup.h"
+#include "importer/core/program/importer_startup.h"
 
 #include <QFileInfo>
 
@@ -44,22 +44,13 @@ TEST(ImporterStartupRulesTest, CaptionsAndConfigurationPath) {
 
 class ImporterStartupTest : public CoreFixture {
  protected:
-  ImporterStartupTest() {
-    secrets.configKey = QStringLiteral("0123456789");
-    secrets.warnings = QStringList{QString::fromLatin1(Secrets::kDevelopmentWarning)};
-  }
-
   bool RunStartup(const QString& commandLine) {
-    ImporterProgramContext context{log, msgBox, config, netInfo, globals, clock, secrets, dir.path(),
-                                   QStringLiteral("m30871")};
-    ImporterStartup startup(context);
-    const bool ok = startup.Run(commandLine);
-    mode = startup.mode();
+    const bool ok = program.Start(commandLine);
+    mode = program.mode();
     return ok;
   }
 
-  NetInfo netInfo;
-  Secrets secrets;
+  NetInfo& netInfo = program.netInfo();
   ImporterRunMode mode = ImporterRunMode::Interactive;
 };
 
@@ -68,7 +59,7 @@ TEST_F(ImporterStartupTest, ServiceModeReadsTheFileClampsLogSettingsAndWritesThe
                   "<ENCRYPT_PROTECT_CONFIG>yes</ENCRYPT_PROTECT_CONFIG></OPTIONS>");
   ASSERT_TRUE(RunStartup("ntservice"));
   EXPECT_EQ(mode, ImporterRunMode::Service);
-  EXPECT_TRUE(globals.ServiceMode());
+  EXPECT_TRUE(program.ServiceMode());
   EXPECT_TRUE(msgBox.silentOperation());
   EXPECT_EQ(log.postfix(), "_ntservice");
   EXPECT_EQ(log.logPath(), dir.path() + "/log");
@@ -78,7 +69,7 @@ TEST_F(ImporterStartupTest, ServiceModeReadsTheFileClampsLogSettingsAndWritesThe
   EXPECT_EQ(config.item("OPTIONS\\KEEP_LOGS_FOR"), "7");
   EXPECT_EQ(log.verbosity(), 9);
   EXPECT_TRUE(config.EncryptData());
-  EXPECT_EQ(globals.helpFilePath(), dir.path() + "/help");
+  EXPECT_EQ(program.helpFilePath(), dir.path() + "/help");
 
   const QString text = LogText();
   const QStringList expectedInOrder = {
@@ -109,7 +100,7 @@ TEST_F(ImporterStartupTest, ServiceModeReadsTheFileClampsLogSettingsAndWritesThe
 TEST_F(ImporterStartupTest, InteractiveModeWithAMissingFileCreatesItWithDefaults) {
   ASSERT_TRUE(RunStartup(""));
   EXPECT_EQ(mode, ImporterRunMode::Interactive);
-  EXPECT_FALSE(globals.ServiceMode());
+  EXPECT_FALSE(program.ServiceMode());
   EXPECT_FALSE(msgBox.silentOperation());
   EXPECT_EQ(log.postfix(), "_interactive");
   EXPECT_TRUE(QFileInfo::exists(ConfigPath()));

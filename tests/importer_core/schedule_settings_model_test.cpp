@@ -7,7 +7,7 @@ namespace {
 
 class ScheduleSettingsModelTest : public CoreFixture {
  protected:
-  ScheduleSettingsModelTest() : model(config, msgBox, globals) {
+  ScheduleSettingsModelTest() : model(program) {
     DeclareAll();
     EXPECT_TRUE(config.ReadConfig());
     EXPECT_TRUE(model.Load());

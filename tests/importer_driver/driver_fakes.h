@@ -1,7 +1,7 @@
 #pragma once
 // Fakes of the import driver's collaborators, for the paths the real ones rarely take (a host
 // that refuses writes, values that overflow, settings that are wrong), and a small environment
-// with the real configuration keys, log and message boxes.
+// over the importer's program object (real configuration keys, log and message boxes).
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -17,6 +17,7 @@
 #include "importer/core/common_var_gatherer.h"
 #include "importer/core/driver/import_environment.h"
 #include "importer/core/driver/import_front.h"
+#include "importer/core/program/importer_program.h"
 #include "common/importer_config_keys.h"
 
 namespace qor::test {
@@ -224,13 +225,17 @@ class DriverWorld {
     Set("TARGET\\RECOVERY\\SECONDS", QStringLiteral("2"));
     msgBox.setLogHandler(&log);
     msgBox.setSilentOperation(true);
-    env.config = &config;
-    env.activity = &activity;
-    env.msgBox = &msgBox;
-    env.clock = &clock;
-    env.host = &host;
-    env.state = &state;
     env.sleep = [this](int64_t ms) { sleeps << ms; };
+  }
+  static ProgramOptions Options(const QString& programFolder, const Clock& clock) {
+    Secrets secrets;
+    secrets.configKey = QStringLiteral("k");
+    ProgramOptions options;
+    options.programFolder = programFolder;
+    options.programName = QStringLiteral("m30871");
+    options.clock = &clock;
+    options.secrets = secrets;
+    return options;
   }
   void Set(const char* key, const QString& value) { config.setItem(QString::fromLatin1(key), value); }
   ImportOutcome Run(bool serviceMode = false, ImportObserver observer = {}) {
@@ -252,13 +257,12 @@ class DriverWorld {
 
   QTemporaryDir folder;
   ManualClock clock{DateTime::of(2026, 3, 10, 12, 0, 0)};
-  QorLoggerTXT log{clock, folder.path(), QStringLiteral("m30871")};
-  QorConfiguration config{QStringLiteral("k")};
-  QormsgBoxHandler msgBox;
-  ActivityLog activity{log, false};
-  ImporterState state;
+  ImporterProgram program{Options(folder.path(), clock)};
+  QorLoggerTXT& log = program.log();
+  QorConfiguration& config = program.config();
+  QormsgBoxHandler& msgBox = program.msgBox();
   FakeHost host;
-  ImportEnvironment env;
+  ImportEnvironment env = program.importEnvironment(host, false);
   QList<int64_t> sleeps;
   ImportCounters counters;
 };

@@ -87,13 +87,10 @@ std::unique_ptr<TargetTestHost> TargetTestHost::Make(HostEngine engine, const QS
 }
 
 HostContext TargetTestHost::Context() {
-  HostContext context;
-  context.config = config_.get();
-  context.secrets = &secrets_;
-  context.dbType = &dbType_;
-  context.clock = &clock_;
-  context.writeLog = [this](const QString& line, int level) { log_ << QStringLiteral("%1|%2").arg(level).arg(line); };
-  context.auditUserName = [this] { return auditUser; };
+  // Log and activity lines alike land in the captured list.
+  const auto capture = [this](const QString& line, int level) { log_ << QStringLiteral("%1|%2").arg(level).arg(line); };
+  values_.setAuditUserOverride(auditUser);
+  HostContext context(*config_, secrets_, clock_, values_, capture, capture);
   context.serviceMode = serviceMode;
   context.programFolder = QStringLiteral("/opt/m30871");
   return context;

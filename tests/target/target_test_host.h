@@ -70,7 +70,7 @@ class TargetTestHost {
   std::shared_ptr<QTemporaryDir> folder_;
   std::unique_ptr<QorConfiguration> config_;
   Secrets secrets_;
-  int16_t dbType_ = 0;
+  ImporterValues values_;  // DbType and the audit user of every context
   QString dataSource_;
   QString databasePrefix_;
   ManualClock clock_;

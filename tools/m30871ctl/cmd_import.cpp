@@ -92,20 +92,14 @@ int RunImport(const QStringList& args, const CtlEnvironment& env) {
   if (!program.Start(CommandLineForLog(kImport, args))) return Exit::kUsage;
   ProgressBar bar(*env.err, env.stderrIsTerminal);
   ConsoleActivity activity(program.out(), bar, parsed->has(QStringLiteral("verbose")));
-  program.globals().setActivitySink(&activity);
-
-  ImportParts parts;
-  parts.globals = &program.globals();
-  parts.msgBox = &program.msgBox();
-  parts.secrets = &program.secrets();
-  parts.clock = &program.clock();
+  program.importer().setActivitySink(&activity);
   ImportObserver observer;
   observer.progress = [&bar](const ImportProgress& p) { bar.update(p); };
   observer.cancelRequested = [&env] { return env.stopRequested && env.stopRequested(); };
 
-  const ImportRunResult result = RunCompleteImport(parts, request, observer);
+  const ImportRunResult result = RunCompleteImport(program.importer(), request, observer);
   bar.clear();
-  program.globals().setActivitySink(nullptr);
+  program.importer().setActivitySink(nullptr);
   if (result.outcome == ImportOutcome::NotRun) *env.err << "No import ran." << Qt::endl;
   if (!program.log().currentFilePath().isEmpty()) {
     program.out() << "Log: " << program.log().currentFilePath() << Qt::endl;

@@ -86,7 +86,7 @@ int RunLastRuns(const QStringList& args, const CtlEnvironment& env) {
                              .arg(facilityToSet)
                              .arg(interfaceId)
                              .arg(newDate->toText(DateFormat::Sql));
-    program.globals().LogActivity(line, 0);
+    program.importer().LogActivity(line, 0);
     program.out() << line << Qt::endl;
     return Exit::kOk;
   }

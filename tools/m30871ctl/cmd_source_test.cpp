@@ -60,17 +60,13 @@ int RunSourceTest(const QStringList& args, const CtlEnvironment& env) {
                     .arg(QLatin1String(ImporterKeys::kM30871Path), folder));
   }
 
-  SourceServices services;
-  services.log = &program.log();
+  SourceServices services = program.importer().sourceServices();
   // Validation errors are told to the user too, not only to the log.
   QStringList reasons;
-  services.activity = [&program, &reasons](const QString& line, int level) {
-    program.globals().LogActivity(line, static_cast<int16_t>(level));
+  services.activity = [&reasons, logActivity = services.activity](const QString& line, int level) {
+    logActivity(line, level);
     if (line.startsWith(QLatin1String("Validation Error"))) reasons.append(line);
   };
-  services.config = &program.config();
-  services.clock = &program.clock();
-  services.dataFileKey = program.secrets().dataFileKey;
   // The result goes to standard output; the result box only to the log.
   program.msgBox().setSilentOperation(true);
   CommonTestSourceModel model(services, program.msgBox());

@@ -57,9 +57,9 @@ bool AuthorizeConfigChange(CtlProgram& program, const cli::CliArguments& args, Q
 
 bool SaveAuthorizedConfiguration(CtlProgram& program, QString* why) {
   AlreadyVerified verified;
-  program.globals().setConfigPasswordPrompt(&verified);
-  const bool saved = program.globals().SaveConfiguration();
-  program.globals().setConfigPasswordPrompt(nullptr);
+  program.importer().setConfigPasswordPrompt(&verified);
+  const bool saved = program.importer().SaveConfiguration();
+  program.importer().setConfigPasswordPrompt(nullptr);
   if (saved) return true;
   *why = QStringLiteral("Unable to save configuration to ") + program.config().path();
   return false;

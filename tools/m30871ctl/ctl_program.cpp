@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "common/program_identity.h"
-#include "importer/core/importer_startup.h"
 
 namespace qor::ctl {
 
@@ -25,31 +24,35 @@ class CtlProgram::ConsolePresenter final : public MessageBoxPresenter {
   QorLoggerTXT& log_;
 };
 
-CtlProgram::CtlProgram(const CtlEnvironment& env)
-    : env_(env),
-      clock_(env.clock ? env.clock : &systemClock_),
-      folder_(QDir::cleanPath(QDir(env.home).absolutePath())),
-      secrets_(Secrets::read(folder_)),
-      log_(std::make_unique<QorLoggerTXT>(*clock_, folder_, QString::fromLatin1(ImporterIdentity::kProgramName))),
-      config_(secrets_.configKey),
-      globals_(std::make_unique<CommonGlobals>(*log_, config_, folder_)),
-      presenter_(std::make_unique<ConsolePresenter>(*env.err, *log_)) {
-  msgBox_.setPresenter(presenter_.get());
+namespace {
+
+ProgramOptions ToolProgramOptions(const CtlEnvironment& env) {
+  ProgramOptions options;
+  options.programFolder = QDir::cleanPath(QDir(env.home).absolutePath());
+  options.programName = QString::fromLatin1(ImporterIdentity::kProgramName);
+  options.clock = env.clock;
+  return options;
 }
 
-CtlProgram::~CtlProgram() { log_->closeLog(); }
+}  // namespace
+
+CtlProgram::CtlProgram(const CtlEnvironment& env)
+    : env_(env),
+      importer_(ToolProgramOptions(env)),
+      presenter_(std::make_unique<ConsolePresenter>(*env.err, importer_.log())) {
+  importer_.core().setMessageBoxPresenter(presenter_.get());
+}
+
+CtlProgram::~CtlProgram() { log().closeLog(); }
 
 bool CtlProgram::Start(const QString& commandLine) {
-  if (!QFileInfo(folder_).isDir()) {
-    err() << "The importer's program folder " << folder_
+  if (!QFileInfo(folder()).isDir()) {
+    err() << "The importer's program folder " << folder()
           << " does not exist. Set M30871_HOME to the folder holding m30871.xml." << Qt::endl;
     return false;
   }
-  ImporterProgramContext context{*log_,  msgBox_,  config_, netInfo_, *globals_, *clock_,
-                                 secrets_, folder_, QString::fromLatin1(ImporterIdentity::kProgramName)};
-  ImporterStartup startup(context);
   // The start-up itself reports an unreadable configuration (through the message boxes).
-  return startup.Run(commandLine);
+  return importer_.Start(commandLine);
 }
 
 }  // namespace qor::ctl

@@ -2,6 +2,7 @@
 
 #include "foundation/db/query.h"
 #include "importer/target/connection/open_connection.h"
+#include "importer/target/importer_values.h"
 #include "tools/m30871ctl/ctl_program.h"
 
 namespace qor::ctl {
@@ -9,16 +10,17 @@ namespace qor::ctl {
 HostSession::HostSession(CtlProgram& program) : program_(program), manager_(program.secrets()) {}
 
 bool HostSession::OpenRoot() {
-  if (!InitConnectionManager(manager_, program_.config(), program_.globals().DbType)) {
+  if (!InitHostConnectionManager(manager_, program_.config(), program_.importer().values())) {
     program_.msgBox().QorMsgBox(QStringLiteral("Unable to init Zintra Connection Manager"), MsgBox::kExclamation);
     program_.err() << "The ZINTRA\\ZINTRA_CONNECTION_* settings are incomplete: database type 1 or 2, a provider and "
                       "a data source are needed."
                    << Qt::endl;
     return false;
   }
-  OpenConnectionContext context;
-  context.logActivity = [this](const QString& line, int level) {
-    program_.globals().LogActivity(line, static_cast<int16_t>(level));
+  // Opened as an interactive import opens it; the activity lines are printed too.
+  OpenConnectionContext context = program_.importer().openConnectionContext(false);
+  context.logActivity = [this, logActivity = context.logActivity](const QString& line, int level) {
+    logActivity(line, level);
     program_.out() << line << Qt::endl;
   };
   manager_.ConfigCnn4QORROOT(root_);

@@ -79,7 +79,7 @@ CommonImport::Result CommonImport::Run(GatheredImport& gathered, bool testMode) 
   testMode_ = testMode;
   if (!env_.host->ReadVariableTable(*gatherer_, variables_)) return Result::Failed;
   const QString writeAs = gatherer_->CollectorWriteAsUser().trimmed();
-  state.auditUserOverride = writeAs.isEmpty() ? QString() : gatherer_->CollectorWriteAsUser();
+  state.values.setAuditUserOverride(writeAs.isEmpty() ? QString() : gatherer_->CollectorWriteAsUser());
   startTime_ = env_.clock->now();
   startClock_.start();
 

@@ -1,20 +1,19 @@
 #pragma once
 // RunCompleteImport: one complete import (gather, choose the range, execute) with the given
 // options. The service's scheduler, the command-line tool and the windows all run imports
-// through it, so every import follows the same code path:
-//   ImportParts parts{&globals, &msgBox, &secrets, &clock};
+// through it, on their program object, so every import follows the same code path:
 //   ImportRequest request;            // real mode, like an interactive import ...
 //   request.fixedRange = DateRange{from, to};   // ... with fixed dates (like HIDE_UI "TRUE")
-//   const ImportRunResult r = RunCompleteImport(parts, request, observer);
+//   const ImportRunResult r = RunCompleteImport(program, request, observer);
 //   return ExitCodeOf(r.outcome);     // 0 successful, 1 terminated with errors or stopped, 2 none ran
+// The import works on the host the configuration names (ZINTRA\...), with the program's seams,
+// event pump and waits (ImporterProgram::importEnvironment).
 // A service-like request behaves exactly like a due tick of the service: the range runs from the
 // stored last runs (or OPTIONS\AUTOMATED_IMPORT\DEFAULT_LAST_RUN) to now, finished facilities get
 // their last run stored and, when configured, a calculation request queued; nothing asks.
 // The observer sees every variable and slot and may stop the import between slots: the import
 // then stores nothing more for the unfinished facility and no last run past unfinished work.
 #include <QString>
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include "importer/core/driver/import_environment.h"
@@ -24,9 +23,7 @@
 
 namespace qor {
 
-class CommonGlobals;
-class ParsedFileCache;
-struct Secrets;
+class ImporterProgram;
 
 struct ImportRequest {
   bool testMode = false;     // every check runs, nothing is stored
@@ -42,23 +39,7 @@ struct ImportRunResult {
   ImportCounters counters;
 };
 
-// What the program hands to an import. globals, msgBox, secrets and clock are required.
-struct ImportParts {
-  CommonGlobals* globals = nullptr;  // configuration, log, activity log, CurrentSource, DbType
-  QormsgBoxHandler* msgBox = nullptr;
-  const Secrets* secrets = nullptr;
-  const Clock* clock = nullptr;
-  const EventPump* events = nullptr;
-  ImportSeams seams;
-  // Blocks for the given milliseconds (retry waits, throttle pauses); empty: the thread sleeps.
-  std::function<void(int64_t milliseconds)> sleep;
-  // Parsed data files shared between imports (null: each source adapter keeps its own).
-  std::shared_ptr<ParsedFileCache> files;
-  // The host to import into; null: the host the configuration names (ZINTRA\...).
-  ImportHost* host = nullptr;
-};
-
-ImportRunResult RunCompleteImport(const ImportParts& parts, const ImportRequest& request,
+ImportRunResult RunCompleteImport(ImporterProgram& program, const ImportRequest& request,
                                   const ImportObserver& observer = {});
 
 // The line that closes an import of that outcome (empty when none ran).

@@ -1,36 +1,32 @@
 #pragma once
 // What one import works with: the program's process-wide objects (configuration, activity log,
 // message boxes, clock, event pump), the host behind the import, the window seams, the state kept
-// between imports (CurrentSource, AuditUserOverride), how to wait, and whoever watches progress
-// or wants the import to stop.
+// between imports (CurrentSource, DbType, AuditUserOverride), how to wait, and whoever watches
+// progress or wants the import to stop.
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "common/program_identity.h"
+#include "common/program/activity_log.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/event_pump.h"
-#include "importer/core/driver/activity_log.h"
 #include "importer/core/driver/import_ports.h"
 #include "importer/core/driver/import_seams.h"
+#include "importer/target/importer_values.h"
 
 namespace qor {
 
 class QorConfiguration;
 class QormsgBoxHandler;
 
-// Process-wide values that outlive one import.
+// The importer's process-wide values that outlive one import (ImporterProgram keeps them).
 struct ImporterState {
-  // Kept between imports when SOURCE\STATICCOMMONIMPORT converts to True.
+  // CurrentSource: kept between imports when SOURCE\STATICCOMMONIMPORT converts to True.
   std::unique_ptr<ImportSource> currentSource;
-  // The designated collector's write-as user, set at the start of every import.
-  QString auditUserOverride;
-
-  // AuditUserOverride, or "VIA_M30871" when it is empty.
-  QString AuditUserName() const {
-    return auditUserOverride.isEmpty() ? ImporterIdentity::DefaultAuditUserName() : auditUserOverride;
-  }
+  // DbType and AuditUserOverride (the designated collector's write-as user, set at the start of
+  // every import).
+  ImporterValues values;
 };
 
 // Where an import stands, handed to the observer at the start of every variable and every slot.
@@ -54,14 +50,25 @@ struct ImportObserver {
   bool cancelled() const { return cancelRequested && cancelRequested(); }
 };
 
+// Built by ImporterProgram::importEnvironment (the driver tests build one over a fake host). The
+// process-wide objects are required and given to the constructor, so they are never null.
 struct ImportEnvironment {
-  QorConfiguration* config = nullptr;
-  ActivityLog* activity = nullptr;
-  QormsgBoxHandler* msgBox = nullptr;
-  const Clock* clock = nullptr;
-  const EventPump* events = nullptr;
-  ImportHost* host = nullptr;
-  ImporterState* state = nullptr;
+  ImportEnvironment(QorConfiguration& configuration, ActivityLog& activityLog, QormsgBoxHandler& messageBoxes,
+                    const Clock& programClock, ImportHost& importHost, ImporterState& importerState)
+      : config(&configuration),
+        activity(&activityLog),
+        msgBox(&messageBoxes),
+        clock(&programClock),
+        host(&importHost),
+        state(&importerState) {}
+
+  QorConfiguration* const config;
+  ActivityLog* const activity;
+  QormsgBoxHandler* const msgBox;
+  const Clock* const clock;
+  ImportHost* const host;
+  ImporterState* const state;
+  const EventPump* events = nullptr;  // lets window messages through; null: nothing to let through
   ImportSeams seams;
   // The import runs as the service's would: its range from the last runs and DEFAULT_LAST_RUN,
   // last runs persisted, no dialogs. Fixed for the service; the command-line tool chooses.

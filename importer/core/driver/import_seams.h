@@ -2,8 +2,9 @@
 // The places where an import would open a window. The windowed program plugs its dialogs in;
 // without one (the service, the command-line tool) each seam is absent and the import does what
 // the service mode does at that point:
-//   ActivitySink          the activity list of the main window, plugged into the program's
-//                         ActivityLog (without one LogActivity writes to the log only)
+//   ActivitySink          the activity list of the main window, attached to the program's
+//                         ActivityLog (common/program/activity_log.h; without one LogActivity
+//                         writes to the log only)
 //   DateRangeChooser      the date-range windows (local and UTC); only asked by interactive imports
 //                         that do not use fixed dates
 //   VariablePicker        the variable picker of "import selected variables" (not offered)
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/program/activity_log.h"
 #include "foundation/core/date_time.h"
 
 namespace qor {
@@ -27,15 +29,6 @@ class ConnectProgress;
 namespace db {
 class Connection;
 }
-
-class ActivitySink {
- public:
-  virtual ~ActivitySink() = default;
-  // Appends the line and selects it.
-  virtual void AppendActivityLine(const QString& line) = 0;
-  virtual void ClearActivity() = 0;
-  virtual int ActivityLineCount() const = 0;
-};
 
 struct DateRange {
   DateTime start;

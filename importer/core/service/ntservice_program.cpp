@@ -5,17 +5,11 @@
 #include <csignal>
 #include <memory>
 
-#include "foundation/config/qor_configuration.h"
 #include "foundation/core/event_pump.h"
 #include "foundation/core/program_folder.h"
-#include "foundation/core/secrets.h"
-#include "foundation/host/net_info.h"
-#include "foundation/log/qor_logger_txt.h"
-#include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/core/common_globals.h"
 #include "importer/core/common_ntservice.h"
 #include "importer/core/driver/import_entry.h"
-#include "importer/core/importer_startup.h"
+#include "importer/core/program/importer_program.h"
 #include "importer/core/service/service_stop_signal.h"
 
 namespace qor {
@@ -33,20 +27,14 @@ QString SignalName(int signalNumber) {
 }  // namespace
 
 int NtServiceProgram::run(const QString& commandLine) {
-  SystemClock systemClock;
-  const Clock& clock = options_.clock ? *options_.clock : systemClock;
-  const QString folder =
+  ProgramOptions programOptions;
+  programOptions.programFolder =
       options_.programFolder.isEmpty() ? programFolder("M30871_HOME") : options_.programFolder;
-  const Secrets secrets = Secrets::read(folder);
-
-  QorLoggerTXT log(clock, folder, options_.programName);
-  QormsgBoxHandler msgBox;
-  QorConfiguration config(secrets.configKey);
-  NetInfo netInfo;
-  CommonGlobals globals(log, config, folder);
-  ImporterProgramContext context{log, msgBox, config, netInfo, globals, clock, secrets, folder, options_.programName};
-  ImporterStartup startup(context);
-  if (!startup.Run(commandLine)) return 1;
+  programOptions.programName = options_.programName;
+  programOptions.clock = options_.clock;
+  ImporterProgram program(std::move(programOptions));
+  if (!program.Start(commandLine)) return 1;
+  QorLoggerTXT& log = program.log();
 
   // Window messages of the headless service: the stop signal's notifier and the scheduler's timer
   // (which returns at once while an import runs).
@@ -67,19 +55,14 @@ int NtServiceProgram::run(const QString& commandLine) {
   });
   if (!stop.installed()) log.WriteLog(QStringLiteral("WARNING : ") + stop.errorText(), 0);
 
-  ImportParts parts;
-  parts.globals = &globals;
-  parts.msgBox = &msgBox;
-  parts.secrets = &secrets;
-  parts.clock = &clock;
-  parts.events = &events;
-  parts.sleep = options_.sleep;
+  program.setEventPump(&events);
+  program.setSleep(options_.sleep);
   ImportObserver observer;
   observer.cancelRequested = [] { return ServiceStopSignal::stopRequested(); };
   ImportRequest request;
   request.serviceLike = true;  // scheduled imports always write and keep last runs
-  scheduler = std::make_unique<CommonNTSERVICE>(clock, config, log, [&] {
-    if (!ServiceStopSignal::stopRequested()) RunCompleteImport(parts, request, observer);
+  scheduler = std::make_unique<CommonNTSERVICE>(program.clock(), program.config(), log, [&] {
+    if (!ServiceStopSignal::stopRequested()) RunCompleteImport(program, request, observer);
   });
 
   log.WriteLog(QStringLiteral("Service scheduler '%1' started.").arg(ImporterStartup::ServiceCaption()), 1);

@@ -1,9 +1,10 @@
 #pragma once
-// NtServiceProgram: the importer's service mode without a display ("m30871 NTSERVICE"). It makes
-// the program's process-wide objects (log with the postfix "_ntservice", silent message boxes,
-// the configuration beside the program, secrets), runs the start-up, then the one-minute
-// scheduler: every due tick re-reads the configuration and runs one real, service-like import
-// (RunCompleteImport), then logs "Going to Sleep mode. Will next wake up at : ...".
+// NtServiceProgram: the importer's service mode without a display ("m30871 NTSERVICE"). It builds
+// the importer's program object (ImporterProgram: log with the postfix "_ntservice", silent
+// message boxes, the configuration beside the program, secrets), runs the start-up, then the
+// one-minute scheduler: every due tick re-reads the configuration and runs one real,
+// service-like import (RunCompleteImport), then logs "Going to Sleep mode. Will next wake up at :
+// ...".
 // SIGTERM or SIGINT stops it: an import in progress stops at the next slot boundary (nothing
 // more stored for the unfinished facility, no last run past unfinished work), the stop is logged
 // and run() returns 0. A configuration that cannot be read at start-up ends it with 1.

@@ -6,13 +6,14 @@
 #include <QString>
 #include <functional>
 
+#include "foundation/log/activity_line.h"
 #include "foundation/log/qor_logger_txt.h"
 
 namespace qor {
 
 class SourceLog {
  public:
-  using ActivitySink = std::function<void(const QString& text, int level)>;
+  using ActivitySink = ActivityLine;
 
   SourceLog() = default;
   explicit SourceLog(QorLoggerTXT* log, ActivitySink activity = {}) : log_(log), activity_(std::move(activity)) {}
@@ -26,11 +27,8 @@ class SourceLog {
   // Lines of the activity list: shown when the verbosity allows the level, and logged.
   bool activityAt(int level) const { return activity_ ? (!log_ || level <= log_->verbosity()) : at(level); }
   void activity(const QString& text, int level) const {
-    if (activity_) {
-      activity_(text, level);
-    } else {
-      write(text, level);
-    }
+    // Without a sink the line is one of the log's, kept only when the log keeps its level.
+    WriteActivityLine(activity_, at(level) ? log_ : nullptr, text, level);
   }
 
  private:

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/core/clock.h"
-#include "importer/core/driver/activity_log.h"
+#include "common/program/activity_log.h"
 
 namespace qor::test {
 namespace {
@@ -68,6 +68,47 @@ TEST(ActivityLog, AListPastTwentyThousandLinesIsEmptied) {
   EXPECT_TRUE(f.sink.lines.isEmpty());
   activity.LogActivity(QStringLiteral("next"), 0);
   EXPECT_EQ(f.sink.lines, QStringList({QStringLiteral("next")}));
+}
+
+// Each program bounds its list its own way: the importer's by 32000 before and 20000 after a
+// line, the collector's by 10000 before and never after.
+TEST(ActivityLog, EachProgramsListLimitsApply) {
+  struct Case {
+    const char* program;
+    ActivityListLimits limits;
+    int linesBefore;
+    int expectedClears;
+    int expectedLines;
+  } cases[] = {
+      {"importer, 20000 lines", ActivityListLimits{}, 20000, 1, 0},
+      {"importer, 32001 lines", ActivityListLimits{}, 32001, 1, 1},
+      {"collector, 10000 lines", ActivityListLimits{10000, ActivityListLimits::kNever}, 10000, 0, 10001},
+      {"collector, 10001 lines", ActivityListLimits{10000, ActivityListLimits::kNever}, 10001, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    Fixture f;
+    f.log.setEnabled(false);
+    ActivityLog activity(f.log, false, c.limits);
+    activity.setSink(&f.sink);
+    for (int i = 0; i < c.linesBefore; ++i) f.sink.lines << QString();
+    activity.LogActivity(QStringLiteral("new line"), 0);
+    EXPECT_EQ(f.sink.clears, c.expectedClears);
+    EXPECT_EQ(f.sink.lines.size(), c.expectedLines);
+  }
+}
+
+// Lines a window's own action reports go to its list only, whatever the verbosity; without a
+// list they go nowhere.
+TEST(ActivityLog, ListOnlyLinesBypassTheLog) {
+  Fixture f;
+  ActivityLog activity(f.log, false);
+  activity.AppendToList(QStringLiteral("no list yet"));
+  activity.setSink(&f.sink);
+  f.log.setVerbosity(0);
+  activity.AppendToList(QStringLiteral("Connection to Zintra was established."));
+  EXPECT_EQ(f.sink.lines, QStringList({QStringLiteral("Connection to Zintra was established.")}));
+  EXPECT_TRUE(f.log.currentFilePath().isEmpty());  // nothing was written to the log
 }
 
 }  // namespace

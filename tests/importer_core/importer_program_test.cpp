@@ -1,8 +1,9 @@
-#include "importer/core/common_globals.h"
+#include "importer/core/program/importer_program.h"
 
 #include <QDir>
 #include <QFile>
 
+#include "importer/target/connection/connection_manager.h"
 #include "tests/importer_core/core_fixture.h"
 
 namespace qor {
@@ -53,33 +54,62 @@ TEST_F(CommonGlobalsTest, SqlDateLiteralPerDatabaseType) {
       {2, DateTime::of(2026, 3, 5, 13, 5, 7), "'2026-03-05 13:05:07'"},
   };
   for (const auto& c : cases) {
-    globals.DbType = c.dbType;
-    EXPECT_EQ(globals.SqlDateLiteral(c.date), c.literal);
+    program.values().setDbType(c.dbType);
+    EXPECT_EQ(program.SqlDateLiteral(c.date), c.literal);
   }
 }
 
 TEST_F(CommonGlobalsTest, AuditUserNameFallsBackToTheProductCode) {
-  EXPECT_EQ(globals.AuditUserName(), "VIA_M30871");
-  globals.state().auditUserOverride = "OPERATOR7";
-  EXPECT_EQ(globals.AuditUserName(), "OPERATOR7");
+  EXPECT_EQ(program.AuditUserName(), "VIA_M30871");
+  program.values().setAuditUserOverride("OPERATOR7");
+  EXPECT_EQ(program.AuditUserName(), "OPERATOR7");
+}
+
+// DbType is 0 until a connection manager is initialised, then the type that manager read; a
+// type that cannot be read leaves it as it was, and refused settings of a readable type still
+// record it (the connection manager's own rule).
+TEST_F(CommonGlobalsTest, DbTypeIsSetByWhoeverInitialisesAConnectionManager) {
+  DeclareAll();
+  EXPECT_EQ(program.values().DbType(), 0);
+  EXPECT_EQ(program.SqlDateLiteral(DateTime::of(2026, 3, 5, 13, 5, 7)), "");
+  struct Case {
+    const char* type;
+    const char* provider;
+    bool initialised;
+    int16_t dbType;
+  } cases[] = {
+      {"1", "OraOLEDB.Oracle", true, 1},
+      {"x", "SQLNCLI", false, 1},
+      {"2", "SQLNCLI", true, 2},
+      {"1", "", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.provider);
+    config.setItem(ImporterKeys::kConnectionDbType, QString::fromLatin1(c.type));
+    config.setItem(ImporterKeys::kConnectionProvider, QString::fromLatin1(c.provider));
+    EXPECT_EQ(program.hostContext(false).NewConnectionManager() != nullptr, c.initialised);
+    EXPECT_EQ(program.values().DbType(), c.dbType);
+  }
+  EXPECT_EQ(program.SqlDateLiteral(DateTime::of(2026, 3, 5, 13, 5, 7)),
+            "TO_DATE('05-Mar-2026 01:05:07 PM','dd-Mon-yyyy HH:MI:SS AM')");
 }
 
 TEST_F(CommonGlobalsTest, ActivityLinesReachTheWindowOnlyInInteractiveMode) {
   FakeSink sink;
-  globals.setActivitySink(&sink);
-  globals.LogActivity("first", 0);
+  program.setActivitySink(&sink);
+  program.LogActivity("first", 0);
   EXPECT_EQ(sink.lines, 1);
   EXPECT_EQ(sink.last, "first");
   log.setVerbosity(1);
-  globals.LogActivity("too detailed", 2);
+  program.LogActivity("too detailed", 2);
   EXPECT_EQ(sink.lines, 1);
   sink.lines = 32001;
-  globals.LogActivity("after a full list", 0);
+  program.LogActivity("after a full list", 0);
   EXPECT_EQ(sink.lines, 1);
   EXPECT_EQ(sink.clears, 1);
 
-  globals.setServiceMode(true);  // the sink stays plugged in but is never touched
-  globals.LogActivity("service line", 0);
+  program.setServiceMode(true);  // the sink stays plugged in but is never touched
+  program.LogActivity("service line", 0);
   EXPECT_EQ(sink.lines, 1);
   EXPECT_EQ(sink.last, "after a full list");
   EXPECT_TRUE(LogText().contains("service line"));
@@ -88,25 +118,25 @@ TEST_F(CommonGlobalsTest, ActivityLinesReachTheWindowOnlyInInteractiveMode) {
 
 TEST_F(CommonGlobalsTest, HelpPagesOpenOnlyWhenTheyExist) {
   QStringList opened;
-  globals.setHelpOpener([&opened](const QString& page) { opened << page; });
-  globals.ShowHelpTopic("12044");  // no help path yet
-  globals.SetHelpFilePath();
-  globals.ShowHelpTopic("12044");  // no page
+  program.setHelpOpener([&opened](const QString& page) { opened << page; });
+  program.ShowHelpTopic("12044");  // no help path yet
+  program.SetHelpFilePath();
+  program.ShowHelpTopic("12044");  // no page
   ASSERT_TRUE(QDir(dir.path()).mkpath("help"));
   QFile page(dir.path() + "/help/12044.html");
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
   page.close();
-  globals.ShowHelpTopic("12044");
+  program.ShowHelpTopic("12044");
   EXPECT_EQ(opened, QStringList{dir.path() + "/help/12044.html"});
 }
 
 TEST_F(CommonGlobalsTest, SaveConfigurationOnlyWhenChangedAndAllowed) {
   DeclareAll();
   ASSERT_TRUE(config.ReadConfig());
-  EXPECT_FALSE(globals.SaveConfiguration());  // nothing changed
+  EXPECT_FALSE(program.SaveConfiguration());  // nothing changed
 
   config.setItem("OPTIONS\\ENCRYPT_PROTECT_CONFIG", "yes");
-  ASSERT_TRUE(globals.SaveConfiguration());
+  ASSERT_TRUE(program.SaveConfiguration());
   EXPECT_TRUE(config.EncryptData());
   EXPECT_FALSE(config.ChangeWasMade());
   EXPECT_TRUE(LogText().contains("Configuration saved to " + ConfigPath()));
@@ -117,20 +147,20 @@ TEST_F(CommonGlobalsTest, SaveConfigurationOnlyWhenChangedAndAllowed) {
 
   config.setItem("OPTIONS\\PASSWORD_PROTECT_CONFIG", "YES");
   config.setItem("OPTIONS\\LOG_VERBOSITY", "3");
-  EXPECT_FALSE(globals.SaveConfiguration());  // protected and nobody to ask
+  EXPECT_FALSE(program.SaveConfiguration());  // protected and nobody to ask
   FakePrompt cancel(false);
-  globals.setConfigPasswordPrompt(&cancel);
-  EXPECT_FALSE(globals.SaveConfiguration());
+  program.setConfigPasswordPrompt(&cancel);
+  EXPECT_FALSE(program.SaveConfiguration());
   EXPECT_EQ(cancel.asked, "50713");
   EXPECT_TRUE(config.ChangeWasMade());
   FakePrompt accept(true);
-  globals.setConfigPasswordPrompt(&accept);
-  EXPECT_TRUE(globals.SaveConfiguration());
+  program.setConfigPasswordPrompt(&accept);
+  EXPECT_TRUE(program.SaveConfiguration());
 
   // "yes" in lower case does not protect.
   config.setItem("OPTIONS\\PASSWORD_PROTECT_CONFIG", "yes");
-  globals.setConfigPasswordPrompt(nullptr);
-  EXPECT_TRUE(globals.SaveConfiguration());
+  program.setConfigPasswordPrompt(nullptr);
+  EXPECT_TRUE(program.SaveConfiguration());
 }
 
 }  // namespace

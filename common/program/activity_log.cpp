@@ -1,4 +1,4 @@
-#include "importer/core/driver/activity_log.h"
+#include "common/program/activity_log.h"
 
 namespace qor {
 
@@ -12,15 +12,23 @@ bool ActivityLog::wants(int level) const {
 
 void ActivityLog::LogActivity(const QString& text, int level) const {
   if (showsInList(level)) {
-    if (sink_->ActivityLineCount() > kClearBeforeAbove) sink_->ClearActivity();
+    if (sink_->ActivityLineCount() > limits_.clearBeforeAbove) sink_->ClearActivity();
     sink_->AppendActivityLine(text);
-    if (sink_->ActivityLineCount() > kClearAfterAbove) sink_->ClearActivity();
+    if (sink_->ActivityLineCount() > limits_.clearAfterAbove) sink_->ClearActivity();
   }
   log_.WriteLog(text, level);
 }
 
 void ActivityLog::ClearActivityLog() const {
   if (sink_ != nullptr) sink_->ClearActivity();
+}
+
+void ActivityLog::AppendToList(const QString& line) const {
+  if (sink_ != nullptr) sink_->AppendActivityLine(line);
+}
+
+ActivityLine ActivityLog::line() const {
+  return [this](const QString& text, int level) { LogActivity(text, level); };
 }
 
 }  // namespace qor

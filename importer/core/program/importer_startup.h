@@ -9,38 +9,20 @@
 // program ends); clamp and store back the verbosity (0..9, else 0) and the log retention
 // (7..1000 days, else 30) and run the log housekeeping; set encryption; write the diagnostic
 // lines; set the help path; dump the configuration. The program then opens the window of the
-// mode (StartService / StartInteractive). The context objects are made by the program and
-// outlive the start-up.
+// mode (StartService / StartInteractive). It works on the program object (ImporterProgram::Start
+// runs it), whose objects outlive the start-up.
 #include <QString>
-
-#include "foundation/config/qor_configuration.h"
-#include "foundation/core/clock.h"
-#include "foundation/core/secrets.h"
-#include "foundation/host/net_info.h"
-#include "foundation/log/qor_logger_txt.h"
-#include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/core/common_globals.h"
+#include <cstdint>
 
 namespace qor {
 
-// The process-wide objects of the program, made before start-up runs.
-struct ImporterProgramContext {
-  QorLoggerTXT& log;
-  QormsgBoxHandler& msgBox;
-  QorConfiguration& config;
-  NetInfo& netInfo;
-  CommonGlobals& globals;
-  const Clock& clock;
-  Secrets secrets;
-  QString programFolder;  // without a trailing "/"
-  QString programName;    // the program file's name without extension, e.g. "m30871"
-};
+class ImporterProgram;
 
 enum class ImporterRunMode { Interactive, Service };
 
 class ImporterStartup {
  public:
-  explicit ImporterStartup(ImporterProgramContext& context) : ctx_(context) {}
+  explicit ImporterStartup(ImporterProgram& program) : program_(program) {}
 
   // The whole command line, upper-cased, equal to "NTSERVICE": service mode; anything else
   // (including blanks around it or further words) interactive.
@@ -66,7 +48,7 @@ class ImporterStartup {
   void ApplyLogSettings();
   void WriteDiagnostics(const QString& commandLine);
 
-  ImporterProgramContext& ctx_;
+  ImporterProgram& program_;
   ImporterRunMode mode_ = ImporterRunMode::Interactive;
 };
 

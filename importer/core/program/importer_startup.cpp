@@ -1,4 +1,4 @@
-#include "importer/core/importer_startup.h"
+#include "importer/core/program/importer_startup.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -9,6 +9,7 @@
 #include "common/importer_config_keys.h"
 #include "common/program_identity.h"
 #include "common/value_conversions.h"
+#include "importer/core/program/importer_program.h"
 
 namespace qor {
 namespace {
@@ -56,37 +57,31 @@ int32_t ImporterStartup::EffectiveKeepLogsFor(const QString& value) { return Cla
 
 bool ImporterStartup::Run(const QString& commandLine) {
   mode_ = RunModeOf(commandLine);
-  ctx_.globals.setServiceMode(mode_ == ImporterRunMode::Service);
+  program_.setServiceMode(mode_ == ImporterRunMode::Service);
   SetUpLog();
-  ctx_.netInfo.GetNetInfo();
+  program_.netInfo().GetNetInfo();
   WriteBanner();
-  ctx_.msgBox.setLogHandler(&ctx_.log);
-  ctx_.msgBox.setSilentOperation(ctx_.globals.ServiceMode());
-  ctx_.config.setLogHandler(&ctx_.log);
-  ctx_.config.setConfigurationKey(ctx_.secrets.configKey);
-  ctx_.config.setPath(ConfigurationPathFor(ctx_.programFolder, ctx_.programName));
-  DefineAllImporterKeys(ctx_.config, ctx_.clock.now(), ctx_.programFolder);
+  program_.core().AttachLog();
+  QorConfiguration& config = program_.config();
+  config.setConfigurationKey(program_.secrets().configKey);
+  config.setPath(ConfigurationPathFor(program_.programFolder(), program_.programName()));
+  DefineAllImporterKeys(config, program_.clock().now(), program_.programFolder());
   if (!ReadConfiguration()) return false;
   ApplyLogSettings();
   WriteDiagnostics(commandLine);
-  ctx_.globals.SetHelpFilePath();
-  ctx_.log.WriteLog(QStringLiteral("HELPFILE=") + ctx_.globals.helpFilePath(), 2);
-  ctx_.config.dumpConfiguration();
+  program_.SetHelpFilePath();
+  program_.log().WriteLog(QStringLiteral("HELPFILE=") + program_.helpFilePath(), 2);
+  config.dumpConfiguration();
   return true;
 }
 
 void ImporterStartup::SetUpLog() {
-  QorLoggerTXT& log = ctx_.log;
-  log.setLogPath(ctx_.programFolder + QStringLiteral("/log"));
-  log.setEnabled(true);
-  log.setBufferLength(1);
-  log.setPostfix(ctx_.globals.ServiceMode() ? QStringLiteral("_ntservice") : QStringLiteral("_interactive"));
-  log.setLogHandleAssertion(ctx_.globals.ServiceMode());
+  program_.core().SetUpLog(program_.ServiceMode() ? QStringLiteral("_ntservice") : QStringLiteral("_interactive"));
 }
 
 void ImporterStartup::WriteBanner() {
   using namespace ImporterIdentity;
-  QorLoggerTXT& log = ctx_.log;
+  QorLoggerTXT& log = program_.log();
   log.WriteLog(QString::fromLatin1(kDescription), 0);
   log.WriteLog(QStringLiteral("%1 version %2 (Build %3)")
                    .arg(QLatin1String(kApplicationTitle), VersionText(), QLatin1String(kBuildNumber)),
@@ -97,37 +92,39 @@ void ImporterStartup::WriteBanner() {
                    .arg(kBuildPlatform),
                0);
   log.WriteLog(QStringLiteral("ID: ") + QLatin1String(kProductNumber), 0);
-  log.WriteLog(QStringLiteral("Running on ") + ctx_.netInfo.AllTextDump(), 0);
-  for (const QString& warning : ctx_.secrets.warnings) log.WriteLog(warning, 0);
+  log.WriteLog(QStringLiteral("Running on ") + program_.netInfo().AllTextDump(), 0);
+  for (const QString& warning : program_.secrets().warnings) log.WriteLog(warning, 0);
 }
 
 bool ImporterStartup::ReadConfiguration() {
-  if (ctx_.config.ReadConfig()) return true;
-  ctx_.msgBox.QorMsgBox(QStringLiteral("Unable to read configuration at ") + ctx_.config.path(), MsgBox::kExclamation,
-                        QStringLiteral("Unable to start ") + QLatin1String(ImporterIdentity::kApplicationTitle));
+  QorConfiguration& config = program_.config();
+  if (config.ReadConfig()) return true;
+  program_.msgBox().QorMsgBox(QStringLiteral("Unable to read configuration at ") + config.path(), MsgBox::kExclamation,
+                              QStringLiteral("Unable to start ") + QLatin1String(ImporterIdentity::kApplicationTitle));
   return false;
 }
 
 void ImporterStartup::ApplyLogSettings() {
-  QorConfiguration& config = ctx_.config;
+  QorConfiguration& config = program_.config();
+  QorLoggerTXT& log = program_.log();
   const int16_t verbosity = EffectiveVerbosity(config.item(QString::fromLatin1(ImporterKeys::kLogVerbosity)));
   StoreBack(config, ImporterKeys::kLogVerbosity, QString::number(verbosity));
-  ctx_.log.setVerbosity(verbosity);
-  ctx_.log.AssertVerbosity();
+  log.setVerbosity(verbosity);
+  log.AssertVerbosity();
 
   const int32_t keepDays = EffectiveKeepLogsFor(config.item(QString::fromLatin1(ImporterKeys::kKeepLogsFor)));
   StoreBack(config, ImporterKeys::kKeepLogsFor, QString::number(keepDays));
-  ctx_.log.LSM_Init(keepDays);
-  ctx_.log.LSM_Run();
+  log.LSM_Init(keepDays);
+  log.LSM_Run();
 
   config.setEncryptData(IsYesInAnyCase(config.item(QString::fromLatin1(ImporterKeys::kEncryptProtectConfig))));
 }
 
 void ImporterStartup::WriteDiagnostics(const QString& commandLine) {
-  QorLoggerTXT& log = ctx_.log;
-  const bool service = ctx_.globals.ServiceMode();
-  log.WriteLog(QStringLiteral("PATH=") + ctx_.programFolder, 2);
-  log.WriteLog(QStringLiteral("EXENAME=") + ctx_.programName, 2);
+  QorLoggerTXT& log = program_.log();
+  const bool service = program_.ServiceMode();
+  log.WriteLog(QStringLiteral("PATH=") + program_.programFolder(), 2);
+  log.WriteLog(QStringLiteral("EXENAME=") + program_.programName(), 2);
   log.WriteLog(QStringLiteral("COMMAND=") + commandLine, 2);
   log.WriteLog(QStringLiteral("THREAD_ID=") +
                    QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId())),
