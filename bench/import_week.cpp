@@ -11,8 +11,10 @@
 //               statement each, in one transaction. Target: the import within 1.5x of the floor.
 //   BM_Floor/<engine>       the floor
 //   BM_ImportWeek/<engine>  the whole import (start-up, gathering, 200 cache fills, 33600 slots,
-//                           seeks and writes, log); counter x_floor = import / floor, each import
-//                           paired with a floor run made just before it
+//                           seeks and writes, log); counters x_floor = import / floor in wall
+//                           time, x_floor_cpu in CPU time of this process plus the server's
+//                           sessions (steadier on a shared machine); each import is paired with
+//                           a floor run made just before it
 // Each iteration starts from the same freshly seeded host (restored outside the timing).
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "foundation/core/clock.h"
@@ -97,6 +100,9 @@ class BenchHost {
   virtual QString FacilityString() const = 0;
   // Puts the host back as seeded (outside the timing).
   virtual void Restore() const = 0;
+  // CPU seconds the database server has spent so far on sessions that have ended; 0 for the
+  // embedded engine, which runs inside this process.
+  virtual double ServerCpuSeconds() const { return 0; }
   QString home() const { return home_; }
 
  protected:
@@ -179,7 +185,20 @@ class PostgresHost final : public BenchHost {
   QString FacilityString() const override { return test::adminConnectionString(server_, prefix_ + kFacility); }
   void Restore() const override {
     db::Connection plant(FacilityString());
-    if (!plant.open() || !plant.execute(QStringLiteral("DELETE FROM DATADDH"))) Die(plant.lastError().text());
+    if (!plant.open() || !plant.execute(QStringLiteral("TRUNCATE DATADDH"))) Die(plant.lastError().text());
+  }
+  // The postmaster's reaped children's CPU (the server process named in the socket's lock file).
+  double ServerCpuSeconds() const override {
+    QFile lock(QStringLiteral("%1/.s.PGSQL.%2.lock").arg(server_.socketDir).arg(server_.port));
+    if (!lock.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray pid = lock.readLine().trimmed();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    // Fields after the command's closing parenthesis; cutime and cstime are fields 16 and 17.
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 15) return 0;
+    return (f[13].toDouble() + f[14].toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
   }
 
  private:
@@ -333,6 +352,45 @@ void RunFloor(Engine engine, World& w) {
   }
 }
 
+double ProcessCpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// What one run costs: wall time and the CPU of this process and of the server's sessions.
+struct RunCost {
+  double wall = 0;
+  double cpu = 0;
+  RunCost& operator+=(const RunCost& o) {
+    wall += o.wall;
+    cpu += o.cpu;
+    return *this;
+  }
+};
+
+template <typename Work>
+RunCost Measure(const BenchHost& host, Work work) {
+  const double server = host.ServerCpuSeconds();
+  const double self = ProcessCpuSeconds();
+  QElapsedTimer t;
+  t.start();
+  work();
+  RunCost cost;
+  cost.wall = t.nsecsElapsed() / 1e9;
+  cost.cpu = ProcessCpuSeconds() - self;
+  // The server books a session's CPU once the session has ended and been reaped.
+  ::usleep(300000);
+  cost.cpu += host.ServerCpuSeconds() - server;
+  return cost;
+}
+
+// Puts the host back and lets the server settle, so its CPU is not booked to the next run.
+void RestoreAndSettle(const BenchHost& host) {
+  host.Restore();
+  ::usleep(300000);
+}
+
 // Runs work once per iteration, each time on the pristine host (restored outside the timing).
 template <typename Work>
 void RunFromPristineHost(benchmark::State& state, const BenchHost& host, Work work) {
@@ -357,22 +415,16 @@ void BM_ImportWeek(benchmark::State& state, Engine engine) {
   const QStringList import{QStringLiteral("import"), QStringLiteral("--from"), kFirstHour.toText(DateFormat::Sql),
                            QStringLiteral("--to"), kFirstHour.addDays(kDays).toText(DateFormat::Sql)};
   // Each import is paired with a floor run just before it (outside the timing), so the ratio
-  // compares runs made under the same load of the machine and the server.
-  double importTotal = 0;
-  double floorTotal = 0;
+  // compares runs made under the same load. The machine is shared: the wall-clock ratio moves
+  // with the load, the CPU ratio (this process plus the server's sessions) much less.
+  RunCost importTotal, floorTotal;
   for (auto _ : state) {
     state.PauseTiming();
-    host.Restore();
-    QElapsedTimer f;
-    f.start();
-    RunFloor(engine, w);
-    floorTotal += f.nsecsElapsed() / 1e9;
-    host.Restore();
+    RestoreAndSettle(host);
+    floorTotal += Measure(host, [&] { RunFloor(engine, w); });
+    RestoreAndSettle(host);
     state.ResumeTiming();
-    QElapsedTimer t;
-    t.start();
-    Ctl(host.home(), w.clock(), import);
-    importTotal += t.nsecsElapsed() / 1e9;
+    importTotal += Measure(host, [&] { Ctl(host.home(), w.clock(), import); });
   }
   // Every value must be there, at its own hour, or the figure means nothing.
   db::Connection plant(host.FacilityString());
@@ -384,8 +436,11 @@ void BM_ImportWeek(benchmark::State& state, Engine engine) {
     state.SkipWithError("the import did not store every value at its hour");
   }
   state.counters["values"] = kVariables * kHours;
-  state.counters["floor_s"] = floorTotal / static_cast<double>(state.iterations());
-  state.counters["x_floor"] = importTotal / floorTotal;
+  state.counters["floor_s"] = floorTotal.wall / static_cast<double>(state.iterations());
+  state.counters["x_floor"] = importTotal.wall / floorTotal.wall;
+  state.counters["cpu_s"] = importTotal.cpu / static_cast<double>(state.iterations());
+  state.counters["floor_cpu_s"] = floorTotal.cpu / static_cast<double>(state.iterations());
+  state.counters["x_floor_cpu"] = importTotal.cpu / floorTotal.cpu;
 }
 
 BENCHMARK_CAPTURE(BM_Floor, SQLite, Engine::SQLite)->Unit(benchmark::kSecond)->Iterations(3);
