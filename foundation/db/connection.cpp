@@ -148,7 +148,7 @@ bool Connection::execute(const QString& sql, const QVariantList& params, int* ro
   if (params.isEmpty()) {
     ok = q.exec(sql);
   } else if (q.prepare(sql)) {
-    bindParams(q, params, target_->engine());
+    bindParams(q, params, dateBindingOf(target_->provider));
     ok = q.exec();
   }
   if (!ok) {

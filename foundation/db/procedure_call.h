@@ -11,7 +11,8 @@
 // Parameters are bound by position in the order given (the names only help the caller find
 // them). How the call reaches the engine depends on the connection's driver:
 //   ODBC (SQL Server, Oracle, PostgreSQL through psqlODBC): the call escape "{call NAME(?,...)}"
-//     with every parameter bound in or out;
+//     with every parameter bound in or out (int outputs travel as text; a double output that
+//     the procedure leaves null reads as 0 there, see procedure_dialects.cpp);
 //   PostgreSQL (Qt's driver): the project's PL/pgSQL function, "SELECT * FROM NAME(inputs)", the
 //     outputs read from its one result row, in order;
 //   SQLite: the project's own implementation of the procedure in the client (the embedded

@@ -56,10 +56,48 @@ QString placeholders(int count) {
   return marks.join(QStringLiteral(", "));
 }
 
-// An input as the driver must receive it: nulls typed, dates converted for the engine.
-QVariant inputValue(const ProcedureParam& p, const QVariant& value, Engine engine) {
-  if (!value.isValid() || value.isNull()) return toBindValue(typedNull(p.type), engine);
-  return toBindValue(value, engine);
+// An input as the driver must receive it: nulls typed, dates converted for the driver.
+QVariant inputValue(const ProcedureParam& p, const QVariant& value, DateBinding binding) {
+  if (!value.isValid() || value.isNull()) return toBindValue(typedNull(p.type), binding);
+  return toBindValue(value, binding);
+}
+
+// Qt's ODBC driver hands a driver's indicator (which says "null") for a number parameter only
+// when the value bound is null, and then writes the answer into that null value's storage without
+// marking it as set: an int output bound either way reads wrong (null always, or a failed call
+// when the answer is null). Int outputs are therefore bound as text, which carries both the
+// number and a null exactly; a double output is bound null and its storage read back, so a null
+// answer reads as 0 (text would cost digits on some servers). Text buffers are sized by the value.
+QVariant outputBuffer(const ProcedureParam& p) {
+  switch (p.type) {
+    case ParamType::Int: return QString(12, u' ');
+    case ParamType::Text:
+    case ParamType::WText: return QString(qMax(p.size, 1), u' ');
+    case ParamType::Double:
+    case ParamType::Date: break;
+  }
+  return typedNull(p.type);
+}
+
+// The output as the caller reads it (see outputBuffer).
+QVariant outputValue(const ProcedureParam& p, const QVariant& bound) {
+  switch (p.type) {
+    case ParamType::Int: {
+      if (bound.isNull()) return typedNull(p.type);
+      bool ok = false;
+      const int number = bound.toString().trimmed().toInt(&ok);
+      return ok ? QVariant(number) : bound;  // text that is no number reaches the caller as it came
+    }
+    case ParamType::Double:
+      if (bound.metaType().id() == QMetaType::Double && bound.isNull()) {
+        return QVariant(*static_cast<const double*>(bound.constData()));
+      }
+      return bound;
+    case ParamType::Text:
+    case ParamType::WText:
+    case ParamType::Date: break;
+  }
+  return bound;
 }
 
 class ServerDialectBase : public ProcedureDialect {
@@ -81,21 +119,18 @@ class OdbcCallDialect final : public ServerDialectBase {
   bool execute(Connection& connection, std::vector<QVariant>& values, DbError* error) override {
     QSqlQuery* q = statement_.get(connection, error);
     if (!q) return false;
-    const Engine engine = *connection.engine();
+    const DateBinding binding = dateBindingOf(*connection.provider());
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
       const ProcedureParam& p = params_[i];
       if (p.direction == ParamDirection::In) {
-        q->bindValue(i, inputValue(p, values[i], engine), QSql::In);
-      } else if (p.type == ParamType::Text || p.type == ParamType::WText) {
-        // The driver sizes a text output's buffer from the value bound.
-        q->bindValue(i, QString(qMax(p.size, 1), u' '), QSql::Out);
+        q->bindValue(i, inputValue(p, values[i], binding), QSql::In);
       } else {
-        q->bindValue(i, typedNull(p.type), QSql::Out);
+        q->bindValue(i, outputBuffer(p), QSql::Out);
       }
     }
     if (!statement_.exec(error)) return false;
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
-      if (params_[i].direction == ParamDirection::Out) values[i] = q->boundValue(i);
+      if (params_[i].direction == ParamDirection::Out) values[i] = outputValue(params_[i], q->boundValue(i));
     }
     q->finish();
     return true;
@@ -122,7 +157,7 @@ class PostgresFunctionDialect final : public ServerDialectBase {
     int position = 0;
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
       if (params_[i].direction == ParamDirection::In) {
-        q->bindValue(position++, inputValue(params_[i], values[i], Engine::PostgreSQL));
+        q->bindValue(position++, inputValue(params_[i], values[i], DateBinding::Text));
       }
     }
     if (!statement_.exec(error)) return false;

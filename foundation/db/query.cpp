@@ -26,7 +26,7 @@ bool Query::exec(const QString& sql, const QVariantList& params) {
   if (params.isEmpty()) {
     ok = q.exec(sql);
   } else if (q.prepare(sql)) {
-    bindParams(q, params, *connection_.engine());
+    bindParams(q, params, dateBindingOf(*connection_.provider()));
     ok = q.exec();
   }
   if (!ok) {

@@ -143,7 +143,7 @@ bool RowEditor::save() {
   {
     QSqlQuery q(connection_.database());
     if (!q.prepare(sql)) return fail(DbError::fromQt(q.lastError()));
-    bindParams(q, params, engine);
+    bindParams(q, params, dateBindingOf(*connection_.provider()));
     if (!q.exec()) return fail(DbError::fromQt(q.lastError()));
     if (wantGenerated && engine == Engine::PostgreSQL && q.next()) generated = q.value(0);
     if (wantGenerated && engine == Engine::SQLite) generated = q.lastInsertId();

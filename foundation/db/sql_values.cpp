@@ -38,20 +38,48 @@ std::optional<DateTime> toDateTime(const QVariant& value) {
   }
 }
 
-QVariant toBindValue(const QVariant& value, Engine engine) {
-  const int type = value.metaType().id();
-  if (type != QMetaType::QDateTime && type != QMetaType::QDate) return value;
-  if (value.isNull()) {
-    return engine == Engine::SQLite ? QVariant(QMetaType(QMetaType::QString)) : nullDate();
+namespace {
+
+// "YYYY-MM-DD HH:MM:SS", written digit by digit: it runs for every date of every seek and write.
+QString naiveDateText(const QDate& date, const QTime& time) {
+  int y = 0, mo = 0, d = 0;
+  date.getDate(&y, &mo, &d);
+  if (y < 0 || y > 9999) {
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
   }
-  const QDateTime dt = type == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0), Qt::UTC) : value.toDateTime();
-  const QDateTime naive(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()), Qt::UTC);
-  if (engine == Engine::SQLite) return naive.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return naive;
+  QString text(19, Qt::Uninitialized);
+  QChar* out = text.data();
+  auto put = [&out](int number, int digits) {
+    for (int i = digits - 1; i >= 0; --i, number /= 10) out[i] = QChar(u'0' + number % 10);
+    out += digits;
+  };
+  auto sep = [&out](char16_t c) { *out++ = QChar(c); };
+  put(y, 4), sep(u'-'), put(mo, 2), sep(u'-'), put(d, 2), sep(u' ');
+  put(time.hour(), 2), sep(u':'), put(time.minute(), 2), sep(u':'), put(time.second(), 2);
+  return text;
 }
 
-void bindParams(QSqlQuery& query, const QVariantList& params, Engine engine) {
-  for (int i = 0; i < params.size(); ++i) query.bindValue(i, toBindValue(params[i], engine));
+}  // namespace
+
+DateBinding dateBindingOf(const Provider& provider) {
+  return provider.qtDriver == QLatin1String("QODBC") ? DateBinding::Parts : DateBinding::Text;
+}
+
+QVariant toBindValue(const QVariant& value, DateBinding binding) {
+  const int type = value.metaType().id();
+  if (type != QMetaType::QDateTime && type != QMetaType::QDate) return value;
+  if (value.isNull()) return binding == DateBinding::Text ? QVariant(QMetaType(QMetaType::QString)) : nullDate();
+  // The parts as they stand, whatever zone the QDateTime names: a UTC or local QDateTime made
+  // elsewhere still means the wall-clock time it shows.
+  const QDate date = type == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+  const QTime time = type == QMetaType::QDate ? QTime(0, 0) : value.toDateTime().time();
+  const QTime whole(time.hour(), time.minute(), time.second());
+  if (binding == DateBinding::Text) return naiveDateText(date, whole);
+  return QDateTime(date, whole, Qt::UTC);
+}
+
+void bindParams(QSqlQuery& query, const QVariantList& params, DateBinding binding) {
+  for (int i = 0; i < params.size(); ++i) query.bindValue(i, toBindValue(params[i], binding));
 }
 
 QString sqlLiteral(const QVariant& value) {

@@ -1,8 +1,12 @@
 #pragma once
 // Values crossing the database layer.
 // - Dates: a DateTime goes in as dateValue(d) (a QDateTime carrying the naive parts); on bind the
-//   layer turns every QDateTime or QDate into what the engine stores: text "YYYY-MM-DD HH:MM:SS"
-//   for SQLite, a timestamp with exactly those parts for PostgreSQL and ODBC (no time-zone shift).
+//   layer turns every QDateTime or QDate into what the driver must receive so that the value
+//   stored is the value meant, whatever the zone of the client or of the server's session:
+//     text "YYYY-MM-DD HH:MM:SS" for SQLite (it stores the text) and for Qt's PostgreSQL driver,
+//       which would send a QDateTime as a time stamp WITH zone that the server then converts
+//       into its session zone; text reaches a plain timestamp parameter or column unchanged;
+//     a QDateTime with exactly those parts for ODBC, which binds the parts as they are.
 //   Coming out, toDateTime() reads a QDateTime, a QDate or any text DateTime::parseAny accepts
 //   (fractional seconds are dropped).
 // - Statements for log lines: renderStatement() puts each bound value in place of its "?" as an
@@ -26,11 +30,15 @@ QVariant nullDate();
 
 std::optional<DateTime> toDateTime(const QVariant& value);
 
-// The value as the driver of that engine must receive it (dates as described above).
-QVariant toBindValue(const QVariant& value, Engine engine);
+// How a driver receives dates (see above).
+enum class DateBinding { Text, Parts };
+DateBinding dateBindingOf(const Provider& provider);
 
-// Binds the values to the prepared query's "?" placeholders in order, converted for the engine.
-void bindParams(QSqlQuery& query, const QVariantList& params, Engine engine);
+// The value as the driver must receive it (dates as described above).
+QVariant toBindValue(const QVariant& value, DateBinding binding);
+
+// Binds the values to the prepared query's "?" placeholders in order, converted for the driver.
+void bindParams(QSqlQuery& query, const QVariantList& params, DateBinding binding);
 
 // The value as an SQL literal for a log line.
 QString sqlLiteral(const QVariant& value);

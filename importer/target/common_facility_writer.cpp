@@ -231,7 +231,9 @@ ValueTableInt* CommonFacilityWriter::TableOf(int32_t intervalsInDay) {
 }
 
 bool CommonFacilityWriter::GroupsWrites() const {
-  return connection_ && batchWrites_ > 1 && connection_->engine() == db::Engine::SQLite;
+  // A PostgreSQL server commits each ungrouped write on its own, which costs more than the write.
+  return connection_ && batchWrites_ > 1 &&
+         (connection_->engine() == db::Engine::SQLite || connection_->engine() == db::Engine::PostgreSQL);
 }
 
 }  // namespace qor

@@ -19,7 +19,7 @@
 // and write commands are prepared once per connection and table and re-used; they are dropped
 // with the connection.
 //
-// Grouped writes (embedded engine only): physical writes go into one transaction that is
+// Grouped writes (embedded engine and PostgreSQL): physical writes go into one transaction that is
 // committed after WriteBatchSize() writes or WriteBatchMilliseconds(), by CommitWrites(), before
 // DestroyConnection closes the connection and when the writer is dropped. Writes of the open
 // transaction are remembered until committed: when a later statement or the commit fails, the
@@ -81,7 +81,7 @@ class CommonFacilityWriter {
   bool PerfromedPhysicalWrite() const { return physicalWrite_; }
   bool ApprovalLevelDisabledWrite() const { return approvalDisabled_; }
 
-  // Grouping of the embedded engine's writes (a size below 1 commits every write).
+  // Grouping of the writes on the embedded engine and PostgreSQL (a size below 1 commits every write).
   void setWriteBatch(int writes, int milliseconds) {
     batchWrites_ = writes;
     batchMilliseconds_ = milliseconds;

@@ -12,6 +12,7 @@
 #include "foundation/db/sql_values.h"
 #include "foundation/time/time_utils.h"
 #include "tests/db/db_test_hosts.h"
+#include "tests/support/session_zone.h"
 
 namespace qor {
 namespace {
@@ -104,12 +105,23 @@ TEST_P(Procedures, SeekAndWriteEveryValueTable) {
     // A missing row: null in varid_5 and everywhere else.
     Seen s = doSeek(7, seekStamp);
     EXPECT_TRUE(s.varid.isNull());
-    EXPECT_TRUE(s.curvalue.isNull());
+    if (GetParam() == EngineKind::PostgreSQLOverOdbc) {
+      // Through ODBC a double output has no null of its own (procedure_dialects.cpp): 0.
+      EXPECT_EQ(s.curvalue.toDouble(), 0.0);
+    } else {
+      EXPECT_TRUE(s.curvalue.isNull());
+    }
     EXPECT_TRUE(s.textvalue.isNull());
+    EXPECT_TRUE(s.status.isNull());
+    EXPECT_TRUE(s.forced.isNull());
 
     // An insert.
     doWrite(12.5, QStringLiteral(" 12 "), 1);
     s = doSeek(7, seekStamp);
+    // Found outputs are not null (a null varid_5 means "no row" to every caller).
+    for (const QVariant* found : {&s.varid, &s.curvalue, &s.textvalue, &s.audituser, &s.audittimestamp, &s.status, &s.forced}) {
+      EXPECT_FALSE(found->isNull()) << db::sqlLiteral(*found).toStdString();
+    }
     EXPECT_EQ(s.varid.toInt(), 7);
     EXPECT_DOUBLE_EQ(s.curvalue.toDouble(), 12.5);
     EXPECT_EQ(s.textvalue.toString(), QStringLiteral(" 12 "));
@@ -217,8 +229,13 @@ TEST_P(Procedures, ServerTimeIsReadForTimeUtils) {
     EXPECT_EQ(*serverTime, clock_.now());
     EXPECT_NEAR(times.serverOffsetSeconds(), system.now().secondsTo(clock_.now()), 2);
   } else {
-    EXPECT_LT(std::abs(system.now().secondsTo(*serverTime)), 120);
-    EXPECT_LT(std::abs(times.serverOffsetSeconds()), 120);
+    // The server answers its local time in the session's zone (PGTZ when set): the offset it
+    // gives is that zone's clock against ours.
+    QString error;
+    const auto sessionNow = test::sessionZoneNow(root, &error);
+    ASSERT_TRUE(sessionNow) << error.toStdString();
+    EXPECT_LT(std::abs(sessionNow->secondsTo(*serverTime)), 120);
+    EXPECT_LT(std::abs(times.serverOffsetSeconds() - system.now().secondsTo(*sessionNow)), 120);
   }
 }
 

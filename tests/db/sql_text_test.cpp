@@ -36,15 +36,27 @@ TEST(RenderStatement, PutsEachValueInPlaceAsALiteral) {
                            "e >= '2024-01-31 13:05:00'"));
 }
 
-TEST(BindValues, DatesKeepTheirPartsOnEveryEngine) {
+TEST(BindValues, DatesKeepTheirPartsOnEveryDriver) {
   const QVariant date = dateValue(DateTime::of(2024, 3, 10, 2, 30));  // inside a daylight-saving gap in many zones
-  EXPECT_EQ(toBindValue(date, Engine::SQLite), QVariant(QStringLiteral("2024-03-10 02:30:00")));
-  const QDateTime bound = toBindValue(date, Engine::PostgreSQL).toDateTime();
-  EXPECT_EQ(bound.timeSpec(), Qt::UTC);
-  EXPECT_EQ(bound.time(), QTime(2, 30));
+  // SQLite and Qt's PostgreSQL driver take text: no zone for any driver or server to apply.
+  for (const char* provider : {"SQLite", "PostgreSQL"}) {
+    EXPECT_EQ(toBindValue(date, dateBindingOf(*findProvider(QLatin1String(provider)))),
+              QVariant(QStringLiteral("2024-03-10 02:30:00"))) << provider;
+  }
+  // ODBC binds the parts of a QDateTime as they stand.
+  for (const char* provider : {"PSQLODBC", "SQLNCLI", "OraOLEDB.Oracle"}) {
+    const QDateTime bound = toBindValue(date, dateBindingOf(*findProvider(QLatin1String(provider)))).toDateTime();
+    EXPECT_EQ(bound.date(), QDate(2024, 3, 10)) << provider;
+    EXPECT_EQ(bound.time(), QTime(2, 30)) << provider;
+  }
+  // Parts, not instants: a local QDateTime means the wall-clock time it shows; seconds' fractions go.
+  const QDateTime local(QDate(2024, 7, 1), QTime(23, 59, 58, 900), Qt::LocalTime);
+  EXPECT_EQ(toBindValue(local, DateBinding::Text), QVariant(QStringLiteral("2024-07-01 23:59:58")));
+  EXPECT_EQ(toBindValue(QDate(2024, 2, 29), DateBinding::Text), QVariant(QStringLiteral("2024-02-29 00:00:00")));
   EXPECT_EQ(toDateTime(QStringLiteral("2024-03-10 02:30:00.000")), DateTime::of(2024, 3, 10, 2, 30));
   EXPECT_FALSE(toDateTime(QVariant(QMetaType(QMetaType::QDateTime))));
-  EXPECT_TRUE(toBindValue(nullDate(), Engine::SQLite).isNull());
+  EXPECT_TRUE(toBindValue(nullDate(), DateBinding::Text).isNull());
+  EXPECT_TRUE(toBindValue(nullDate(), DateBinding::Parts).isNull());
 }
 
 TEST(Identifiers, OnlyPlainNamesPass) {

@@ -40,7 +40,14 @@ stop_cluster() {
   if [ -f "$dir/data/postmaster.pid" ]; then
     as_owner "$PG_BIN/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
   fi
-  rm -rf "$dir"
+  # The folder holds every test database of the run (some GB): it is renamed at once and removed
+  # in the background, so the test run does not wait for the disk.
+  local doomed="$dir.removing"
+  if mv "$dir" "$doomed" 2>/dev/null; then
+    setsid rm -rf "$doomed" </dev/null >/dev/null 2>&1 &
+  else
+    rm -rf "$dir"
+  fi
 }
 
 read_state_dir() {
