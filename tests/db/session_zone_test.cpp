@@ -13,8 +13,7 @@
 #include "foundation/db/row_editor.h"
 #include "foundation/db/server_time.h"
 #include "foundation/db/sql_values.h"
-#include "importer/target/data_dd_int.h"
-#include "importer/target/datatbl_int.h"
+#include "importer/target/value_table_int.h"
 #include "tests/db/db_test_hosts.h"
 #include "tests/support/session_zone.h"
 
