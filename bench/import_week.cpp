@@ -35,7 +35,7 @@
 #include "foundation/core/clock.h"
 #include "foundation/db/connection.h"
 #include "foundation/db/provisioning.h"
-#include "importer/core/service/import_host_seed.h"
+#include "tools/host_seed/import_host_seed.h"
 #include "importer/source/cache/parsed_data_file.h"
 #include "importer/source/reader/qordata_xml_reader.h"
 #include "tests/support/postgres_test_cluster.h"

@@ -13,7 +13,7 @@
 #include <QList>
 
 #include "foundation/core/date_time.h"
-#include "importer/core/service/import_host_seed.h"
+#include "tools/host_seed/import_host_seed.h"
 
 namespace qor::e2e {
 

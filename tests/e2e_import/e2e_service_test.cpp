@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QThread>
 
-#include "importer/core/common_ntservice.h"
+#include "importer/core/import_scheduler.h"
 #include "tests/e2e_import/e2e_scenario.h"
 #include "tests/e2e_import/e2e_signals.h"
 #include "tests/e2e_import/e2e_world.h"
@@ -139,7 +139,9 @@ TEST_F(E2eService, SigtermStopsTheRunningImportAtASlotBoundaryAndExitsZero) {
   w.Set("OPTIONS\\AUTOMATED_IMPORT\\SCHEDULE\\DAILY", QStringLiteral("NO"));
   w.Set("OPTIONS\\AUTOMATED_IMPORT\\SCHEDULE\\MINUTELY", QStringLiteral("YES"));
   w.Set("OPTIONS\\PERFORMANCE\\THROTTLE", QStringLiteral("TRUE"));
-  w.Set("OPTIONS\\PERFORMANCE\\POLL_WAIT", QStringLiteral("20"));
+  // A long pause after every slot: once the first value is stored, the import cannot finish
+  // before the signal arrives, however loaded the machine is.
+  w.Set("OPTIONS\\PERFORMANCE\\POLL_WAIT", QStringLiteral("500"));
   ASSERT_TRUE(w.Save());
 
   QProcess service;
@@ -147,7 +149,8 @@ TEST_F(E2eService, SigtermStopsTheRunningImportAtASlotBoundaryAndExitsZero) {
   ASSERT_TRUE(service.waitForStarted(10000)) << service.errorString().toStdString();
   ASSERT_TRUE(WaitForLog(w, QStringLiteral("Date Range for import into")))
       << ServiceLog(w.programFolder(), w.log().currentFilePath()).toStdString();
-  QThread::msleep(300);
+  // The first stored value is the sign that the import is under way.
+  ASSERT_TRUE(WaitForLog(w, QStringLiteral("Wrote "))) << ServiceLog(w.programFolder(), w.log().currentFilePath()).toStdString();
   service.terminate();  // SIGTERM
   ASSERT_TRUE(service.waitForFinished(20000));
   EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);

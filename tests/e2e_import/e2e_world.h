@@ -19,7 +19,7 @@
 #include "foundation/msgbox/qor_msgbox_handler.h"
 #include "importer/core/driver/import_entry.h"
 #include "importer/core/program/importer_program.h"
-#include "importer/core/service/import_host_seed.h"
+#include "tools/host_seed/import_host_seed.h"
 
 namespace qor::e2e {
 

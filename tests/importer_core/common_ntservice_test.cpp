@@ -1,4 +1,4 @@
-#include "importer/core/common_ntservice.h"
+#include "importer/core/import_scheduler.h"
 
 #include <vector>
 

@@ -1,1 +1,1 @@
-set(QOR_TEST_LIBS qor_importer_core)
+set(QOR_TEST_LIBS qor_importer_dialogs qor_importer_core)

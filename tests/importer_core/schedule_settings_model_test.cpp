@@ -1,4 +1,4 @@
-#include "importer/core/schedule_settings_model.h"
+#include "importer/dialogs/schedule_settings_model.h"
 
 #include "tests/importer_core/core_fixture.h"
 

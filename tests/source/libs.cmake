@@ -1,1 +1,1 @@
-set(QOR_TEST_LIBS qor_importer_source qor_collector)
+set(QOR_TEST_LIBS qor_importer_dialogs qor_importer_source qor_collector)

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/source/models/common_test_source_model.h"
-#include "importer/source/models/common_type_config_cache_model.h"
+#include "importer/dialogs/common_test_source_model.h"
+#include "importer/dialogs/common_type_config_cache_model.h"
 #include "tests/source/source_fixture.h"
 
 namespace qor {

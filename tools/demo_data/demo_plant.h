@@ -12,7 +12,7 @@
 #include <QList>
 #include <QString>
 
-#include "importer/core/service/import_host_seed.h"
+#include "tools/host_seed/import_host_seed.h"
 
 namespace qor::demo {
 

@@ -3,7 +3,7 @@
 
 #include "foundation/core/qor_error.h"
 #include "common/importer_config_keys.h"
-#include "importer/source/models/common_test_source_model.h"
+#include "importer/dialogs/common_test_source_model.h"
 #include "tools/m30871ctl/ctl_commands.h"
 #include "tools/m30871ctl/ctl_program.h"
 

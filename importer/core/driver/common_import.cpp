@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/config/qor_configuration.h"
-#include "importer/core/common_type_date_manager.h"
+#include "importer/core/time_slots.h"
 #include "importer/core/driver/host_write_retry.h"
 #include "importer/core/driver/source_values.h"
 #include "importer/core/round_to_decimals.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/core/event_pump.h"
 #include "foundation/core/program_folder.h"
-#include "importer/core/common_ntservice.h"
+#include "importer/core/import_scheduler.h"
 #include "importer/core/driver/import_entry.h"
 #include "importer/core/program/importer_program.h"
 #include "importer/core/service/service_stop_signal.h"

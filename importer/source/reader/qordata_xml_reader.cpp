@@ -6,7 +6,7 @@
 
 #include "foundation/datafile/data_payload.h"
 #include "foundation/log/qor_logger_txt.h"
-#include "importer/source/reader/qordata_xml_r1.h"
+#include "importer/source/reader/revision2_reader.h"
 #include "importer/source/reader/qordata_xml_r3.h"
 #include "importer/source/reader/qordata_xml_validation.h"
 

@@ -1,4 +1,4 @@
-#include "importer/source/reader/qordata_xml_r1.h"
+#include "importer/source/reader/revision2_reader.h"
 
 #include "foundation/datafile/datafile_format.h"
 #include "importer/source/reader/record_fields.h"

@@ -1,4 +1,4 @@
-#include "importer/core/common_ntservice.h"
+#include "importer/core/import_scheduler.h"
 
 #include "common/config_flags.h"
 #include "common/importer_config_keys.h"

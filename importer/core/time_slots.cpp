@@ -1,4 +1,4 @@
-#include "importer/core/common_type_date_manager.h"
+#include "importer/core/time_slots.h"
 
 #include <cstdlib>
 

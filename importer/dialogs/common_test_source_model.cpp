@@ -1,4 +1,4 @@
-#include "importer/source/models/common_test_source_model.h"
+#include "importer/dialogs/common_test_source_model.h"
 
 #include "foundation/msgbox/qor_msgbox_handler.h"
 #include "importer/source/adapter/custom_source.h"

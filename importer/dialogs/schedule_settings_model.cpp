@@ -1,4 +1,4 @@
-#include "importer/core/schedule_settings_model.h"
+#include "importer/dialogs/schedule_settings_model.h"
 
 #include "foundation/core/qor_error.h"
 #include "common/importer_config_keys.h"

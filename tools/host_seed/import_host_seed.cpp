@@ -1,4 +1,4 @@
-#include "importer/core/service/import_host_seed.h"
+#include "tools/host_seed/import_host_seed.h"
 
 #include "foundation/db/connection.h"
 #include "foundation/db/identifiers.h"

@@ -1,4 +1,4 @@
-#include "importer/source/models/common_type_config_cache_model.h"
+#include "importer/dialogs/common_type_config_cache_model.h"
 
 #include <algorithm>
 #include <cmath>
