@@ -118,7 +118,7 @@ bool DatalogHourQuery::read(const QString& table, const QString& tagName, const 
     return false;
   }
   if (!q.prepare(sql)) return failed();
-  db::bindParams(q, params, *engine);
+  db::bindParams(q, params, db::dateBindingOf(*connection_.provider()));
   if (!q.exec()) return failed();
   size_t w = 0;
   const std::vector<MinuteWindow>& minutes = hour.minutes;
