@@ -67,8 +67,22 @@ QString CollectorProgram::ownConfigurationPath() const {
 }
 
 bool CollectorProgram::Start(const QString& commandLine) {
+  if (!StartUp(commandLine, CommandLineIs(commandLine, "NTSERVICE"))) return false;
   try {
-    core_.setServiceMode(CommandLineIs(commandLine, "NTSERVICE"));
+    mode_ = DecideCollectorRunMode(commandLine, proxy_.item(Key(CollectorKeys::kProxyStartAsService)),
+                                   [this] { return ServiceRunning(serviceName()); });
+    return true;
+  } catch (const QorError& e) {
+    LogActivity(QStringLiteral("ERROR: Main(): ") + e.text(), 0);
+    return false;
+  }
+}
+
+bool CollectorProgram::StartWithoutWindow(const QString& commandLine) { return StartUp(commandLine, false); }
+
+bool CollectorProgram::StartUp(const QString& commandLine, bool serviceMode) {
+  try {
+    core_.setServiceMode(serviceMode);
     core_.SetUpLog(QString::fromLatin1(kLogPostfix));
     core_.netInfo().GetNetInfo();
     WriteBanner();
@@ -82,8 +96,6 @@ bool CollectorProgram::Start(const QString& commandLine) {
     config().dumpConfiguration();
     MakeReader();
     reader_->Init();
-    mode_ = DecideCollectorRunMode(commandLine, proxy_.item(Key(CollectorKeys::kProxyStartAsService)),
-                                   [this] { return ServiceRunning(serviceName()); });
     return true;
   } catch (const QorError& e) {
     LogActivity(QStringLiteral("ERROR: Main(): ") + e.text(), 0);

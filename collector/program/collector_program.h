@@ -41,6 +41,9 @@ class CollectorProgram {
   // The start-up with the whole command line; False when a configuration could not be read
   // (the message box has been shown or logged; the program ends).
   bool Start(const QString& commandLine);
+  // The same start-up without the mode decision (the command-line tool: no window opens and the
+  // service's state is not asked); commandLine is only logged.
+  bool StartWithoutWindow(const QString& commandLine);
   CollectorRunMode mode() const { return mode_; }
 
   ProgramCore& core() { return core_; }
@@ -81,6 +84,7 @@ class CollectorProgram {
   static int32_t EffectiveKeepLogsFor(const QString& value);
 
  private:
+  bool StartUp(const QString& commandLine, bool serviceMode);
   void WriteBanner();
   bool ReadProxyConfiguration();
   void ChooseMainConfiguration();

@@ -4,6 +4,9 @@
 // Every key is declared by the program before the reader runs; an undeclared key makes the read
 // raise the store's QorError 10781, so a run never starts half-configured.
 #include <QString>
+#include <optional>
+
+#include "foundation/db/connection_settings.h"
 
 namespace qor {
 
@@ -63,5 +66,9 @@ struct CollectorSourceSettings {
 
 // The connection settings alone (TestCNN, opening the source connection).
 SourceConnectionSettings readSourceConnectionSettings(const QorConfiguration& config);
+
+// The settings as DBReader takes them (database type 0 in the configuration is the datalog's
+// type 1); nullopt with *why when the type or a time-out is not a number.
+std::optional<db::ConnectionSettings> datalogConnectionSettings(const SourceConnectionSettings& c, QString* why);
 
 }  // namespace qor

@@ -4,7 +4,7 @@
 // one of its parent folders, else beside the importer's program folder or in one of its parents.
 #include <QString>
 
-#include "tools/m30871ctl/ctl_environment.h"
+#include "tools/common/ctl_environment.h"
 
 namespace qor::ctl {
 
