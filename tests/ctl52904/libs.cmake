@@ -1,0 +1,5 @@
+# m52904ctl in-process against an embedded datalog, the run's files read back with the importer's
+# reader; and the built tool as a process for its exit codes.
+set(QOR_TEST_LIBS qor_m52904ctl qor_collector qor_importer_source)
+cmake_language(DEFER CALL add_dependencies test_ctl52904 m52904ctl)
+cmake_language(DEFER CALL target_compile_definitions test_ctl52904 PRIVATE "QOR_M52904CTL_PATH=\"$<TARGET_FILE:m52904ctl>\"")
