@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/collector_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "common/config_flags.h"
 #include "common/program_identity.h"
 #include "common/value_conversions.h"
@@ -144,6 +145,7 @@ void CollectorProgram::ChooseMainConfiguration() {
     const QString shared = FindInterfaceConfigFile();
     if (!shared.isEmpty()) {
       path = shared;
+      sharedConfiguration_ = true;
     } else {
       log().WriteLog(QStringLiteral("Warning: Unable to read the Interface's configuration file. \r\n"
                                     "Using local configuration file instead."),
@@ -158,6 +160,11 @@ bool CollectorProgram::ReadMainConfiguration() {
   QorConfiguration& config = this->config();
   DefineCommonCollectorSettings(config, programFolder());
   DefineCustomCollectorSettings(config);
+  // Only declared keys are read and saved: without the importer's declarations a save from here
+  // would drop the importer's settings from the shared file.
+  if (sharedConfiguration_) {
+    DefineAllImporterKeys(config, clock().now(), CommonCollectorUtilities::ParentFolderPath(programFolder()).chopped(1));
+  }
   if (config.ReadConfig()) return true;
   core_.msgBox().QorMsgBox(QStringLiteral("Unable to read configuration at ") + config.path(), MsgBox::kExclamation,
                            QStringLiteral("Unable to start ") + QLatin1String(CollectorIdentity::kApplicationTitle));
@@ -224,8 +231,8 @@ bool CollectorProgram::SaveConfiguration() {
   QorConfiguration& config = this->config();
   if (!config.ChangeWasMade()) return true;
   try {
-    const QString encryptKey = QStringLiteral("OPTIONS\\ENCRYPT_PROTECT_CONFIG");
-    const QString passwordKey = QStringLiteral("OPTIONS\\PASSWORD_PROTECT_CONFIG");
+    const QString encryptKey = QString::fromLatin1(ImporterKeys::kEncryptProtectConfig);
+    const QString passwordKey = QString::fromLatin1(ImporterKeys::kPasswordProtectConfig);
     if (config.ItemExists(encryptKey)) config.setEncryptData(IsYesInAnyCase(config.item(encryptKey)));
     if (config.ItemExists(passwordKey) && IsExactlyYes(config.item(passwordKey))) {
       LogActivity(QStringLiteral("Configuration is password protected and no password can be asked here; "

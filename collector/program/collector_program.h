@@ -67,6 +67,9 @@ class CollectorProgram {
   // The importer's configuration file: the first "m*.xml" in the program folder's parent
   // folder; empty when there is none.
   QString FindInterfaceConfigFile() const;
+  // Whether the main configuration is the importer's file. The importer's keys are then declared
+  // too, so that saving it from the collector keeps every setting of the importer.
+  bool SharesInterfaceConfig() const { return sharedConfiguration_; }
 
   // The service's status text ("ServiceStatus = <text>" logged); True when it is "Running".
   bool ServiceRunning(const QString& serviceName);
@@ -100,6 +103,7 @@ class CollectorProgram {
   std::unique_ptr<CustomCollectorSourceReader> reader_;
   CollectorRunMode mode_ = CollectorRunMode::Tray;
   const EventPump* events_ = nullptr;
+  bool sharedConfiguration_ = false;
 };
 
 }  // namespace qor

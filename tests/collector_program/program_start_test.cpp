@@ -128,3 +128,54 @@ INSTANTIATE_TEST_SUITE_P(Table, CollectorProgramServiceRunning,
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The importer's file as the importer writes it: its own keys and the collector's.
+void writeImporterFile(const QString& path, const QString& importerFolder, const std::map<QString, QString>& values) {
+  QorConfiguration config;
+  config.setPath(path);
+  DefineAllImporterKeys(config, DateTime::of(2024, 1, 31), importerFolder);
+  ASSERT_TRUE(config.ReadConfig());
+  for (const auto& [key, value] : values) config.setItem(key, value);
+  ASSERT_TRUE(config.SaveConfig());
+}
+
+TEST(CollectorProgramStart, SavingTheSharedFileKeepsTheImportersSettings) {
+  ProgramWorld world;
+  world.writeProxy(QStringLiteral("YES"));
+  const QString shared = world.importerFolder() + QStringLiteral("/m30871.xml");
+  writeImporterFile(shared, world.importerFolder(),
+                    {{QString::fromLatin1(ImporterKeys::kConnectionDataSource), QStringLiteral("plant-host:5432")}});
+  {
+    auto program = world.makeProgram();
+    ASSERT_TRUE(program->Start(QStringLiteral("NTSERVICE")));
+    ASSERT_TRUE(program->SharesInterfaceConfig());
+    program->config().setItem(QStringLiteral("M52904\\TAGCOUNT"), QStringLiteral("3"));
+    ASSERT_TRUE(program->SaveConfiguration());
+  }
+  QorConfiguration importer;
+  importer.setPath(shared);
+  DefineAllImporterKeys(importer, DateTime::of(2024, 1, 31), world.importerFolder());
+  ASSERT_TRUE(importer.ReadConfig());
+  EXPECT_EQ(importer.item(QString::fromLatin1(ImporterKeys::kConnectionDataSource)), QStringLiteral("plant-host:5432"));
+  EXPECT_EQ(importer.item(QStringLiteral("M52904\\TAGCOUNT")), QStringLiteral("3"));
+}
+
+TEST(CollectorProgramStart, ASharedFileProtectedByPasswordIsNotSavedWithoutOne) {
+  ProgramWorld world;
+  world.writeProxy(QStringLiteral("YES"));
+  const QString shared = world.importerFolder() + QStringLiteral("/m30871.xml");
+  writeImporterFile(shared, world.importerFolder(),
+                    {{QStringLiteral("OPTIONS\\PASSWORD_PROTECT_CONFIG"), QStringLiteral("YES")},
+                     {QStringLiteral("OPTIONS\\PASSWORD_PROTECT_CONFIG_PASSWORD"), QStringLiteral("s3cret")}});
+  auto program = world.makeProgram();
+  ASSERT_TRUE(program->Start(QStringLiteral("NTSERVICE")));
+  program->config().setItem(QStringLiteral("M52904\\TAGCOUNT"), QStringLiteral("3"));
+  EXPECT_FALSE(program->SaveConfiguration());
+  EXPECT_TRUE(world.logText().contains(QStringLiteral("Configuration is password protected")));
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -12,6 +12,7 @@
 
 #include "collector/program/collector_program.h"
 #include "common/collector_config_keys.h"
+#include "common/importer_config_keys.h"
 #include "foundation/core/clock.h"
 #include "foundation/service/fake_service_control.h"
 
