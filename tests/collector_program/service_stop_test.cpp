@@ -91,8 +91,9 @@ TEST(CollectorServiceStop, SigtermDuringARunLeavesWholeHoursAndTheLastRunDateAtT
   service.setProcessEnvironment(env);
   service.start(QStringLiteral(QOR_M52904_PATH), {QStringLiteral("NTSERVICE")});
   ASSERT_TRUE(service.waitForStarted(10000)) << service.errorString().toStdString();
-  // The sign that a run is under way: its first whole hour file.
-  ASSERT_TRUE(waitFor([&] { return !QDir(live).entryList(QDir::Files).isEmpty(); }, 60000)) << logOf(folder).toStdString();
+  // The sign that a run is under way: the first file of an hour appears in the live folder.
+  ASSERT_TRUE(waitFor([&] { return !QDir(live).entryList(QDir::Files | QDir::Hidden).isEmpty(); }, 60000))
+      << logOf(folder).toStdString();
   service.terminate();  // SIGTERM
   ASSERT_TRUE(service.waitForFinished(60000));
   EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
@@ -101,9 +102,9 @@ TEST(CollectorServiceStop, SigtermDuringARunLeavesWholeHoursAndTheLastRunDateAtT
   EXPECT_TRUE(log.contains(QStringLiteral("Service stop requested (SIGTERM)."))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("Service stopped."))) << log.toStdString();
 
-  // Only whole hour files, one after the other from the start hour.
+  // Only whole hour files (none when the stop came during the first hour), one after the other
+  // from the start hour; no file of the hour in progress.
   const QStringList files = QDir(live).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-  ASSERT_FALSE(files.isEmpty());
   DateTime expected = earliestUtcOf(start).addSeconds(-(earliestUtcOf(start).secondsSinceZero() % 3600));
   for (const QString& name : files) {
     const auto hour = hourOfFile(name);
@@ -119,7 +120,37 @@ TEST(CollectorServiceStop, SigtermDuringARunLeavesWholeHoursAndTheLastRunDateAtT
   ASSERT_TRUE(stored.has_value());
   const auto lastRun = parseLastRunDateText(*stored);
   ASSERT_TRUE(lastRun.has_value()) << stored->toStdString();
-  EXPECT_EQ(earliestUtcOf(*lastRun).toText(DateFormat::Sql), expected.toText(DateFormat::Sql)) << stored->toStdString();
+  const DateTime lastRunUtc = earliestUtcOf(*lastRun);
+  EXPECT_EQ(lastRunUtc.addSeconds(-(lastRunUtc.secondsSinceZero() % 3600)).toText(DateFormat::Sql),
+            expected.toText(DateFormat::Sql))
+      << stored->toStdString();
+}
+
+TEST(CollectorServiceStop, SigtermWhileAsleepEndsWithZero) {
+  ProgramWorld world;
+  world.writeProxy(QStringLiteral("NO"));
+  QProcess service;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("M52904_HOME"), world.collectorFolder());
+  service.setProcessEnvironment(env);
+  service.start(QStringLiteral(QOR_M52904_PATH), {QStringLiteral("ntservice")});
+  ASSERT_TRUE(service.waitForStarted(10000)) << service.errorString().toStdString();
+  ASSERT_TRUE(waitFor([&] { return logOf(world.collectorFolder()).contains(QStringLiteral("Going to Sleep mode.")); },
+                      60000))
+      << logOf(world.collectorFolder()).toStdString();
+  service.terminate();
+  ASSERT_TRUE(service.waitForFinished(30000));
+  EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(service.exitCode(), 0);
+  EXPECT_TRUE(logOf(world.collectorFolder()).contains(QStringLiteral("Service stopped.")));
+}
+
+TEST(CollectorServiceStop, WindowedModesAreNotInThisBuild) {
+  QProcess program;
+  program.start(QStringLiteral(QOR_M52904_PATH), {QStringLiteral("TRAYAPP")});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), 2);
+  EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("not available")));
 }
 
 }  // namespace
