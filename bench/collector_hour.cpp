@@ -177,7 +177,7 @@ void BM_BareSelect(benchmark::State& state) {
       QSqlQuery q(c.database());
       q.setForwardOnly(true);
       q.prepare(DatalogHourQuery::statementFor(d.engine, d.table(i)));
-      db::bindParams(q, {d.tagName(i), db::dateValue(hour.sourceStart()), db::dateValue(hour.sourceEnd())}, d.engine);
+      db::bindParams(q, {d.tagName(i), db::dateValue(hour.sourceStart()), db::dateValue(hour.sourceEnd())}, db::dateBindingOf(*c.provider()));
       if (!q.exec()) return state.SkipWithError("select failed");
       while (q.next()) {
         benchmark::DoNotOptimize(q.value(0));
