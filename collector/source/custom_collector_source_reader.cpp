@@ -27,7 +27,7 @@
 namespace qor {
 namespace {
 
-using namespace CollectorSourceKeys;
+using namespace CollectorKeys;
 
 QString logDate(const DateTime& d) { return d.toText(DateFormat::Log); }
 
@@ -110,7 +110,7 @@ void CustomCollectorSourceReader::LoadTags() {
   cache_.Clear();
   tagCount_ = 0;
   try {
-    const QString countText = services_.config.item(QLatin1String(kTagCount)).trimmed();
+    const QString countText = services_.config.item(CustomCollectorKey(kTagCount)).trimmed();
     if (!countText.isEmpty()) {
       const auto count = wholeNumber(countText);
       if (!count) {
@@ -121,7 +121,7 @@ void CustomCollectorSourceReader::LoadTags() {
     }
     for (int32_t n = 1; n <= tagCount_; ++n) {
       // A key written with blanks around it is the same tag; the datalog never sees the blanks.
-      const QString key = services_.config.item(QLatin1String(kTagPrefix) + QString::number(n)).trimmed();
+      const QString key = services_.config.item(CustomCollectorKey(kTagPrefix) + QString::number(n)).trimmed();
       if (!key.isEmpty()) cache_.AddSourceTag(key);
     }
   } catch (const QorError& e) {
@@ -185,7 +185,7 @@ bool CustomCollectorSourceReader::SaveLastRunDate(const DateTime& date) {
 bool CustomCollectorSourceReader::OkToRun() {
   bool ok = true;
   try {
-    const QString live = services_.config.item(QLatin1String(kLiveFolder)).trimmed();
+    const QString live = services_.config.item(QLatin1String(kXmlLiveFilePath)).trimmed();
     bool folderOk = false;
     if (live.isEmpty()) {
       LogActivity(QStringLiteral("ERROR: Output path must not be blank"), 0);
@@ -199,11 +199,11 @@ bool CustomCollectorSourceReader::OkToRun() {
     ok = folderOk;
     if (folderOk && !TestCNN()) {
       LogActivity(QStringLiteral("ERROR: Not able to connect to Rockwell FactoryTalk SE - ") +
-                      services_.config.item(QLatin1String(kDataSource)),
+                      services_.config.item(CustomCollectorKey(kCsrConnectionDataSource)),
                   0);
       ok = false;
     }
-    const QString count = services_.config.item(QLatin1String(kTagCount)).trimmed();
+    const QString count = services_.config.item(CustomCollectorKey(kTagCount)).trimmed();
     bool numeric = false;
     const double number = count.toDouble(&numeric);
     if (count.isEmpty() || count == QLatin1String("0") || (numeric && number == 0)) {

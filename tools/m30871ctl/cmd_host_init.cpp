@@ -11,7 +11,7 @@
 #include "tools/m30871ctl/config_change.h"
 #include "tools/m30871ctl/ctl_commands.h"
 #include "tools/m30871ctl/ctl_program.h"
-#include "tools/m30871ctl/deploy_folder.h"
+#include "tools/common/deploy_folder.h"
 
 namespace qor::ctl {
 namespace {

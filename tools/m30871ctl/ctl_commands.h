@@ -3,8 +3,8 @@
 #include <QList>
 #include <QStringList>
 
-#include "tools/m30871ctl/ctl_command.h"
-#include "tools/m30871ctl/ctl_environment.h"
+#include "tools/common/ctl_command.h"
+#include "tools/common/ctl_environment.h"
 
 namespace qor::ctl {
 

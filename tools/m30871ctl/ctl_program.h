@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "importer/core/program/importer_program.h"
-#include "tools/m30871ctl/ctl_environment.h"
+#include "tools/common/ctl_environment.h"
 
 namespace qor::ctl {
 

@@ -4,10 +4,10 @@
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
-#include <termios.h>
 #include <unistd.h>
 
 #include "foundation/core/program_folder.h"
+#include "tools/common/terminal_secret.h"
 #include "tools/m30871ctl/ctl_commands.h"
 
 namespace {
@@ -15,24 +15,6 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int) { stopSignal = 1; }
-
-// A line typed on the terminal without echo; nullopt when standard input is not a terminal.
-std::optional<QString> AskSecret(const QString& prompt) {
-  if (!isatty(STDIN_FILENO)) return std::nullopt;
-  std::fputs(prompt.toLocal8Bit().constData(), stderr);
-  std::fflush(stderr);
-  termios saved{};
-  tcgetattr(STDIN_FILENO, &saved);
-  termios silent = saved;
-  silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-  char buffer[512];
-  const bool read = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  std::fputs("\n", stderr);
-  if (!read) return std::nullopt;
-  return QString::fromLocal8Bit(buffer).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-}
 
 }  // namespace
 
@@ -51,7 +33,7 @@ int main(int argc, char** argv) {
   env.deployFolder = qEnvironmentVariable("QOR_DEPLOY_DIR");
   env.configPassword = qEnvironmentVariable("M30871_CONFIG_PASSWORD");
   env.stderrIsTerminal = isatty(STDERR_FILENO) != 0;
-  env.askSecret = AskSecret;
+  env.askSecret = qor::cli::AskSecret;
   env.stopRequested = [] { return stopSignal != 0; };
   const int code = qor::ctl::RunM30871Ctl(app.arguments().mid(1), env);
   out.flush();

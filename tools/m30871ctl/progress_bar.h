@@ -4,20 +4,20 @@
 // Redraws at most ten times a second. clear() erases it before other output reaches the same
 // terminal; the next update() draws it again. Disabled (standard error is no terminal), it
 // writes nothing.
-#include <QElapsedTimer>
 #include <QString>
 #include <QTextStream>
 
 #include "importer/core/driver/import_environment.h"
+#include "tools/common/terminal_line.h"
 
 namespace qor::ctl {
 
 class ProgressBar {
  public:
   static constexpr int kWidth = 20;
-  static constexpr int kMaxLine = 110;
+  static constexpr int kMaxLine = cli::TerminalLine::kMaxLine;
 
-  ProgressBar(QTextStream& stream, bool enabled) : stream_(stream), enabled_(enabled) {}
+  ProgressBar(QTextStream& stream, bool enabled) : line_(stream, enabled) {}
 
   void update(const ImportProgress& progress);
   void clear();
@@ -27,10 +27,7 @@ class ProgressBar {
   static QString Line(const ImportProgress& progress);
 
  private:
-  QTextStream& stream_;
-  bool enabled_;
-  bool shown_ = false;
-  QElapsedTimer sinceDraw_;
+  cli::TerminalLine line_;
 };
 
 }  // namespace qor::ctl

@@ -10,7 +10,7 @@
 #include "importer/core/import_scheduler.h"
 #include "importer/core/driver/import_entry.h"
 #include "importer/core/program/importer_program.h"
-#include "importer/core/service/service_stop_signal.h"
+#include "foundation/service/service_stop_signal.h"
 
 namespace qor {
 

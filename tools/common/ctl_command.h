@@ -1,5 +1,5 @@
 #pragma once
-// What every subcommand of m30871ctl shares: its description (words, synopsis, options, help),
+// What every subcommand of the command-line tools (m30871ctl, m52904ctl) shares: its description (words, synopsis, options, help),
 // the exit codes, and the parsing of its command line with "--help" and usage errors handled.
 #include <QList>
 #include <QString>
@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "tools/common/cli_arguments.h"
-#include "tools/m30871ctl/ctl_environment.h"
+#include "tools/common/ctl_environment.h"
 
 namespace qor::ctl {
 
@@ -24,6 +24,7 @@ struct CommandInfo {
   QString details;   // paragraphs for the subcommand's --help
   QList<cli::CliOption> options;
   int positionalCount = 0;  // exact number of positional arguments
+  QString tool = QStringLiteral("m30871ctl");  // the tool the subcommand belongs to
 };
 
 // Parses a subcommand's arguments. nullopt when the run ends here: help printed (*exitCode 0) or a
@@ -31,11 +32,11 @@ struct CommandInfo {
 std::optional<cli::CliArguments> ParseCommand(const CommandInfo& info, const QStringList& args,
                                               const CtlEnvironment& env, int* exitCode);
 QString CommandHelp(const CommandInfo& info);
-// "m30871ctl <words> <synopsis>"
+// "<tool> <words> <synopsis>"
 QString UsageLine(const CommandInfo& info);
-// "m30871ctl <words>: <message>" on standard error; returns code.
+// "<tool> <words>: <message>" on standard error; returns code.
 int Fail(const CtlEnvironment& env, const CommandInfo& info, const QString& message, int code = Exit::kFailed);
-// The command line as the log records it: "m30871ctl config set KEY VALUE".
+// The command line as the log records it: "<tool> config set KEY VALUE".
 QString CommandLineForLog(const CommandInfo& info, const QStringList& args);
 
 }  // namespace qor::ctl

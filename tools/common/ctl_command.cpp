@@ -1,9 +1,9 @@
-#include "tools/m30871ctl/ctl_command.h"
+#include "tools/common/ctl_command.h"
 
 namespace qor::ctl {
 
 QString UsageLine(const CommandInfo& info) {
-  return (QStringLiteral("m30871ctl ") + info.words + QLatin1Char(' ') + info.synopsis).trimmed();
+  return (info.tool + QLatin1Char(' ') + info.words + QLatin1Char(' ') + info.synopsis).trimmed();
 }
 
 QString CommandHelp(const CommandInfo& info) {
@@ -29,8 +29,8 @@ std::optional<cli::CliArguments> ParseCommand(const CommandInfo& info, const QSt
     parsed.reset();
   }
   if (!parsed) {
-    *env.err << "m30871ctl " << info.words << ": " << error << "\nUsage: " << UsageLine(info) << "\nTry 'm30871ctl "
-             << info.words << " --help'." << Qt::endl;
+    *env.err << info.tool << ' ' << info.words << ": " << error << "\nUsage: " << UsageLine(info) << "\nTry '" << info.tool
+             << ' ' << info.words << " --help'." << Qt::endl;
     *exitCode = Exit::kUsage;
     return std::nullopt;
   }
@@ -38,14 +38,14 @@ std::optional<cli::CliArguments> ParseCommand(const CommandInfo& info, const QSt
 }
 
 int Fail(const CtlEnvironment& env, const CommandInfo& info, const QString& message, int code) {
-  *env.err << "m30871ctl " << info.words << ": " << message << Qt::endl;
+  *env.err << info.tool << ' ' << info.words << ": " << message << Qt::endl;
   return code;
 }
 
 QString CommandLineForLog(const CommandInfo& info, const QStringList& args) {
   QStringList quoted;
   for (const QString& a : args) quoted.append(a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
-  return (QStringLiteral("m30871ctl ") + info.words + QLatin1Char(' ') + quoted.join(QLatin1Char(' '))).trimmed();
+  return (info.tool + QLatin1Char(' ') + info.words + QLatin1Char(' ') + quoted.join(QLatin1Char(' '))).trimmed();
 }
 
 }  // namespace qor::ctl

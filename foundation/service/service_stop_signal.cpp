@@ -1,4 +1,4 @@
-#include "importer/core/service/service_stop_signal.h"
+#include "foundation/service/service_stop_signal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

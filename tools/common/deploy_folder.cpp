@@ -1,4 +1,4 @@
-#include "tools/m30871ctl/deploy_folder.h"
+#include "tools/common/deploy_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,9 +7,7 @@
 namespace qor::ctl {
 namespace {
 
-bool HoldsHostScripts(const QString& folder) {
-  return QFileInfo(QDir(folder).filePath(QStringLiteral("host/sqlite/root.sql"))).isFile();
-}
+bool HoldsScript(const QString& folder, const QString& marker) { return QFileInfo(QDir(folder).filePath(marker)).isFile(); }
 
 // "deploy" beside start and beside each of its parent folders.
 QStringList UpwardCandidates(const QString& start) {
@@ -25,7 +23,7 @@ QStringList UpwardCandidates(const QString& start) {
 
 }  // namespace
 
-QString FindDeployFolder(const QString& fromOption, const CtlEnvironment& env, QString* tried) {
+QString FindDeployFolder(const QString& fromOption, const CtlEnvironment& env, QString* tried, const QString& marker) {
   QStringList candidates;
   if (!fromOption.isEmpty()) {
     candidates.append(fromOption);  // named explicitly: nothing else is tried
@@ -37,7 +35,7 @@ QString FindDeployFolder(const QString& fromOption, const CtlEnvironment& env, Q
   }
   candidates.removeDuplicates();
   for (const QString& c : candidates) {
-    if (HoldsHostScripts(c)) return QDir(c).absolutePath();
+    if (HoldsScript(c, marker)) return QDir(c).absolutePath();
   }
   *tried = candidates.join(QStringLiteral(", "));
   return QString();
