@@ -26,7 +26,7 @@
 #include "foundation/db/sql_values.h"
 #include "foundation/log/qor_logger_txt.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
-#include "importer/core/collector_config_keys.h"
+#include "common/collector_config_keys.h"
 #include "tests/support/postgres_test_cluster.h"
 
 namespace {
