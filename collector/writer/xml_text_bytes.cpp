@@ -78,7 +78,7 @@ void appendStoredText(std::string* out, const QString& text) {
 void appendStoredValue(std::string* out, const QVariant& value) {
   if (value.typeId() == QMetaType::Double && !value.isNull()) {
     // Digits, sign, "." and exponent, or "inf"/"nan": plain ASCII with nothing to escape.
-    const QString text = formatNumber(value.toDouble());
+    const QString text = formatNumber(qvariant_cast<double>(value));  // no conversion: the type matches
     const std::size_t start = out->size();
     out->resize(start + static_cast<std::size_t>(text.size()));
     char* p = out->data() + start;
