@@ -211,15 +211,19 @@ void BM_HourQueries(benchmark::State& state) {
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// The writing half alone: the data file writer with the same records, from memory.
+// The writing half alone: the data file writer with the same records, from memory; argument 0
+// a plain file, 1 compressed, 2 encrypted.
 void BM_WriteHour(benchmark::State& state) {
   QTemporaryDir folder;
   ManualClock clock(DateTime::of(2024, 1, 31, 15));
   QorXMLWriter writer(nullptr, [](const QString&, int) {}, clock, QStringLiteral("bench-key!"), folder.path());
   QorXMLWriterSettings settings;
   settings.utcTime = QStringLiteral("YES");
+  settings.compressXml = state.range(0) == 1 ? QStringLiteral("YES") : QStringLiteral("NO");
+  settings.encryptXml = state.range(0) == 2 ? QStringLiteral("YES") : QStringLiteral("NO");
   writer.setSettings(settings);
   Datalog names;
+  qint64 bytes = 0;
   for (auto _ : state) {
     writer.CreateFile(QStringLiteral("20240131_13Z.xml"), folder.path());
     writer.WriteSpec(QStringLiteral("52904"));
@@ -237,10 +241,12 @@ void BM_WriteHour(benchmark::State& state) {
     writer.EndWriteData();
     writer.WriteTrace();
     if (!writer.CloseFile()) return state.SkipWithError("the file was not written");
+    bytes = QFileInfo(writer.filePath()).size();
   }
   const double rows = static_cast<double>(tagCount()) * kSeconds;
   state.counters["rows"] = rows;
   state.counters["rows/s"] = benchmark::Counter(rows * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 void BM_CollectorHour(benchmark::State& state) {
@@ -287,7 +293,7 @@ void BM_CollectorHour(benchmark::State& state) {
 BENCHMARK(BM_BareSelect)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_CollectorHour)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_HourQueries)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_WriteHour)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WriteHour)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

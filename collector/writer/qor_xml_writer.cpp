@@ -3,15 +3,18 @@
 #include <QDir>
 #include <algorithm>
 #include <cmath>
+#include <pugixml.hpp>
 
+#include "collector/writer/atomic_text_file.h"
+#include "collector/writer/chunked_text.h"
 #include "collector/writer/data_file_housekeeping.h"
+#include "collector/writer/data_section_text.h"
+#include "collector/writer/packed_data_stream.h"
+#include "collector/writer/xml_text_bytes.h"
 #include "common/numeric_text.h"
-#include "foundation/core/atomic_file.h"
-#include "foundation/datafile/data_payload.h"
 #include "foundation/datafile/datafile_date.h"
 #include "foundation/datafile/datafile_format.h"
 #include "foundation/datafile/datafile_text.h"
-#include "foundation/datafile/xml_bytes.h"
 #include "foundation/log/qor_logger_txt.h"
 
 namespace qor {
@@ -21,11 +24,26 @@ namespace df = datafile;
 
 const QString kYes = QStringLiteral("YES");
 
-void appendText(pugi::xml_node parent, const char* name, const QString& text) {
-  parent.append_child(name).text().set(text.toUtf8().constData());
-}
+// The declaration and the root element as the XML layer writes them around the root's children.
+constexpr std::string_view kDocumentBegin = "<?xml version=\"1.0\"?>\n<qordataxml>\n";
+constexpr std::string_view kDocumentEnd = "</qordataxml>\n";
+// A packed data section: its text stands on the data element's line.
+constexpr std::string_view kPackedDataBegin = "  <data>";
+constexpr std::string_view kPackedDataEnd = "</data>\n";
 
 const char* flag(bool value) { return value ? "True" : "False"; }
+
+struct StringXmlWriter final : pugi::xml_writer {
+  explicit StringXmlWriter(std::string* text) : out(text) {}
+  void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
+  std::string* out;
+};
+
+// A child of the root (the small spec and trace elements) as the XML layer writes it there.
+void appendRootChild(std::string* out, pugi::xml_node element) {
+  StringXmlWriter writer(out);
+  element.print(writer, "  ", pugi::format_default, pugi::encoding_utf8, 1);
+}
 
 }  // namespace
 
@@ -34,6 +52,11 @@ QorXMLWriter::QorXMLWriter(QorLoggerTXT* logger, ActivityLine activity, const Cl
     : utilities_(logger, std::move(activity), programFolder), clock_(clock), key_(dataFileKey) {}
 
 QorXMLWriter::~QorXMLWriter() = default;
+
+void QorXMLWriter::setSettings(const QorXMLWriterSettings& settings) {
+  settings_ = settings;
+  lastTimeKnown_ = false;  // UTCTIME may have changed
+}
 
 void QorXMLWriter::setTraceSource(const ProgramIdentity& program, const NetInfo* host) {
   program_ = program;
@@ -54,9 +77,17 @@ bool QorXMLWriter::expectStage(Stage needed, const char* label) {
 }
 
 void QorXMLWriter::release() {
-  document_.reset();
-  data_ = node_ = tag_ = pugi::xml_node();
+  // Users before what they write to; an uncommitted temporary file goes with file_.
+  section_.reset();
+  packedText_.reset();
+  packed_.reset();
+  fileText_.reset();
+  file_.reset();
   nodesOfFile_.clear();
+  openNode_.clear();
+  refusedNode_.clear();
+  nodeOpen_ = tagOpen_ = false;
+  lastTimeKnown_ = false;
   stage_ = Stage::None;
 }
 
@@ -69,8 +100,10 @@ bool QorXMLWriter::CreateFile(const QString& fileName, const QString& folder) {
   release();
   fileName_ = fileName;
   folder_ = folder;
-  document_ = std::make_unique<pugi::xml_document>();
-  document_->append_child(df::kRoot);
+  // A temporary file that cannot be made shows at CloseFile, as any other failure to write.
+  file_ = std::make_unique<AtomicTextFile>(filePath());
+  fileText_ = std::make_unique<ChunkedText>([file = file_.get()](std::string_view chunk) { file->write(chunk); });
+  fileText_->text().append(kDocumentBegin);
   stage_ = Stage::Created;
   return true;
 }
@@ -79,48 +112,74 @@ bool QorXMLWriter::WriteSpec(const QString& collectorId) {
   if (!expectStage(Stage::Created, "WriteSpec")) return false;
   encrypt_ = settings_.encryptXml == kYes;
   compress_ = encrypt_ || settings_.compressXml == kYes;
-  pugi::xml_node spec = document_->document_element().append_child(df::kSpec);
+  pugi::xml_document document;
+  pugi::xml_node spec = document.append_child(df::kSpec);
   spec.text().set(df::kSpecAddress);
   spec.append_attribute(df::kAttrRevision).set_value(df::kRevisionWritten);
   spec.append_attribute(df::kAttrCollector).set_value(collectorId.toUtf8().constData());
   spec.append_attribute(df::kAttrContext).set_value(df::kContextWritten);
   spec.append_attribute(df::kAttrEncrypted).set_value(flag(encrypt_));
   spec.append_attribute(df::kAttrCompressed).set_value(flag(compress_));
+  appendRootChild(&fileText_->text(), spec);
   stage_ = Stage::Spec;
   return true;
 }
 
 bool QorXMLWriter::BeginWriteData() {
   if (!expectStage(Stage::Spec, "BeginWriteData")) return false;
-  data_ = document_->document_element().append_child(df::kData);
+  if (compress_) {
+    fileText_->text().append(kPackedDataBegin);
+    packed_ = std::make_unique<PackedDataStream>(encrypt_, key_, [out = fileText_.get()](std::string_view text) {
+      out->text().append(text);
+      out->passOnWhenFull();
+    });
+    packedText_ = std::make_unique<ChunkedText>([packed = packed_.get()](std::string_view raw) { packed->write(raw); });
+    section_ = std::make_unique<DataSectionText>(DataSectionText::Layout::Raw, packedText_.get());
+  } else {
+    section_ = std::make_unique<DataSectionText>(DataSectionText::Layout::Indented, fileText_.get());
+  }
   stage_ = Stage::DataOpen;
   return true;
 }
 
 bool QorXMLWriter::WriteNodeDescription(const QString& node, const QString& description) {
-  if (!expectStage(Stage::DataOpen, "WriteDataDescription")) return false;
+  const char* label = "WriteDataDescription";
+  if (!expectStage(Stage::DataOpen, label)) return false;
   const QString id = df::escapeText(node);
-  const std::string key = id.toStdString();
-  const auto known = nodesOfFile_.find(key);
-  if (known != nodesOfFile_.end()) {
-    node_ = known->second;  // the node's tags continue under its one s element
-  } else {
-    node_ = data_.append_child(df::kNode);
-    appendText(node_, df::kNodeId, id);
-    appendText(node_, df::kNodeDescription, df::escapeText(description));
-    nodesOfFile_.emplace(key, node_);
+  tagOpen_ = false;
+  refusedNode_.clear();
+  if (nodesOfFile_.contains(id)) {
+    if (id == openNode_) {
+      // The node just written, named again: its tags continue under its one s element.
+      section_->endTag();
+      nodeOpen_ = true;
+      return true;
+    }
+    // Its s element is closed and others follow: a second one would make the file unreadable,
+    // and its tags must not land under the node still open.
+    nodeOpen_ = false;
+    refusedNode_ = node;
+    return fail(label, QStringLiteral("the node '%1' was already written before another node of this file; "
+                                      "the tags of a node must follow it together")
+                           .arg(node));
   }
-  tag_ = pugi::xml_node();
+  section_->beginNode(node, description);
+  nodesOfFile_.insert(id);
+  openNode_ = id;
+  nodeOpen_ = true;
   return true;
 }
 
 bool QorXMLWriter::WriteTagDescription(const QString& tag, const QString& description) {
   const char* label = "WriteDataDescription";
   if (!expectStage(Stage::DataOpen, label)) return false;
-  if (!node_) return fail(label, QStringLiteral("no node has been written before tag '%1'").arg(tag));
-  tag_ = node_.append_child(df::kTag);
-  appendText(tag_, df::kTagId, df::escapeText(tag));
-  appendText(tag_, df::kTagDescription, df::escapeText(description));
+  if (!nodeOpen_) {
+    return fail(label, refusedNode_.isEmpty()
+                           ? QStringLiteral("no node has been written before tag '%1'").arg(tag)
+                           : QStringLiteral("the tag '%1' is not written: its node '%2' was refused").arg(tag, refusedNode_));
+  }
+  section_->beginTag(tag, description);
+  tagOpen_ = true;
   return true;
 }
 
@@ -135,14 +194,23 @@ QString QorXMLWriter::timeText(const DateTime& time) {
   return utc;
 }
 
+std::string_view QorXMLWriter::timeInFile(const DateTime& time) {
+  if (!lastTimeKnown_ || time != lastTime_) {
+    const QString formatted = timeText(time);
+    lastTimeText_.clear();
+    appendXmlText(&lastTimeText_, formatted.toStdString());
+    // A failed conversion is not kept: each of its records logs it, as it always has.
+    lastTimeKnown_ = !formatted.isEmpty();
+    lastTime_ = time;
+  }
+  return lastTimeText_;
+}
+
 bool QorXMLWriter::WriteDataDetails(const DateTime& time, const QVariant& value) {
   const char* label = "WriteDataDetails";
   if (!expectStage(Stage::DataOpen, label)) return false;
-  if (!tag_) return fail(label, QStringLiteral("no tag has been written before the value"));
-  pugi::xml_node r = tag_.append_child(df::kRecord);
-  appendText(r, df::kTime, timeText(time));
-  appendText(r, df::kValue, df::escapeText(valueText(value)));
-  r.append_child(df::kReserved);
+  if (!tagOpen_) return fail(label, QStringLiteral("no tag has been written before the value"));
+  section_->record(timeInFile(time), value);
   return true;
 }
 
@@ -162,16 +230,30 @@ QString QorXMLWriter::valueText(const QVariant& value) {
 bool QorXMLWriter::EndWriteData() {
   const char* label = "EndWriteData";
   if (!expectStage(Stage::DataOpen, label)) return false;
-  QString error;
-  if (compress_ && !df::packDataElement(data_, encrypt_, key_, &error)) return fail(label, error);
-  node_ = tag_ = pugi::xml_node();
+  section_->end();
+  section_.reset();
+  nodeOpen_ = tagOpen_ = false;
+  if (compress_) {
+    packedText_.reset();
+    QString error;
+    const bool packed = packed_->finish(&error);
+    packed_.reset();
+    if (!packed) {
+      stage_ = Stage::Failed;  // the data is gone: CloseFile will not write the file
+      return fail(label, error);
+    }
+    fileText_->text().append(kPackedDataEnd);
+  }
   stage_ = Stage::DataClosed;
   return true;
 }
 
 bool QorXMLWriter::WriteTrace() {
   if (!expectStage(Stage::DataClosed, "WriteTrace")) return false;
-  TraceRecord::describe(program_, host_, clock_).writeTo(document_->document_element().append_child(df::kTrace));
+  pugi::xml_document document;
+  const pugi::xml_node trace = document.append_child(df::kTrace);
+  TraceRecord::describe(program_, host_, clock_).writeTo(trace);
+  appendRootChild(&fileText_->text(), trace);
   stage_ = Stage::Traced;
   return true;
 }
@@ -181,17 +263,16 @@ bool QorXMLWriter::CloseFile() {
   if (stage_ != Stage::Traced) {
     const bool created = stage_ != Stage::None;
     release();
-    // An unfinished document would replace a good file with one no reader accepts.
+    // An unfinished file would replace a good one with one no reader accepts.
     return fail(label, created ? QStringLiteral("the file '%1' is incomplete and was not written").arg(filePath())
                                : QStringLiteral("no file has been created"));
   }
-  df::ByteArrayXmlWriter out;
-  document_->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-  release();
+  fileText_->text().append(kDocumentEnd);
+  fileText_->passOn();
   QString error;
-  if (!writeFileAtomically(filePath(), out.bytes, &error)) {
-    return fail(label, QStringLiteral("cannot write '%1': %2").arg(filePath(), error));
-  }
+  const bool written = file_->commit(&error);
+  release();
+  if (!written) return fail(label, QStringLiteral("cannot write '%1': %2").arg(filePath(), error));
   return true;
 }
 

@@ -6,21 +6,30 @@
 //   EndWriteData (compression, encryption), WriteTrace, CloseFile.
 // Every operation returns true on success; a failure is logged through the activity log as
 // "ERROR: " + label + "() " + description and returns false. An operation called out of order
-// fails and leaves the document as it was.
+// fails and leaves the file as it was.
 //
-// Texts of nodes, tags, descriptions and values are escaped on copies (datafile_text.h). A node
-// written a second time in the same file continues the node already there, so a file never
-// holds two nodes of one name (the reader could not read it). CloseFile writes only a complete
-// document (spec, data, trace) and writes it atomically: a reader listing the folder meanwhile
-// sees the old file or the new one, never a torn one.
+// The file is made as the calls come, in a fixed amount of memory whatever its size: a plain
+// file's elements go straight to a temporary file beside the target; a packed file's data
+// section is compressed as it comes (holding at most its compressed text). The bytes are those
+// the XML layer writes for the same document (indented by two blanks; see data_section_text.h).
+// CloseFile renames a complete file (spec, data, trace) over the target; a file given up before
+// (an incomplete CloseFile, a new CreateFile, the writer's destruction) leaves no trace, and the
+// old file of that name stays as it was. A failure to write the temporary file shows at CloseFile.
+//
+// Texts of nodes, tags, descriptions and values are escaped on copies (datafile_text.h). A node's
+// tags follow it together: the node just written may be named again (its tags continue), but a
+// node named again after another node is refused, and so are the tags and values after it until
+// the next node, because the file cannot hold two nodes of one name (the reader could not read it)
+// and a tag must never land under another node.
 //
 // CleanXML_Dir removes data files older than KEEP_XMLFILES_FOR days (7..1000) from the live and
 // the historical folder. One instance serves the whole program run.
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
-#include <pugixml.hpp>
-#include <unordered_map>
+#include <string>
+#include <string_view>
 
 #include "foundation/core/clock.h"
 #include "foundation/core/date_time.h"
@@ -29,7 +38,11 @@
 
 namespace qor {
 
+class AtomicTextFile;
+class ChunkedText;
+class DataSectionText;
 class NetInfo;
+class PackedDataStream;
 class QorLoggerTXT;
 
 // The collector settings the writer follows, as the configuration holds them (COLLECTOR_OPTIONS\...).
@@ -52,8 +65,9 @@ class QorXMLWriter {
   QorXMLWriter(const QorXMLWriter&) = delete;
   QorXMLWriter& operator=(const QorXMLWriter&) = delete;
 
-  // Taken by each file at WriteSpec, so a file's header and its data always agree.
-  void setSettings(const QorXMLWriterSettings& settings) { settings_ = settings; }
+  // Encryption and compression are taken by each file at WriteSpec, so a file's header and its
+  // data always agree.
+  void setSettings(const QorXMLWriterSettings& settings);
   const QorXMLWriterSettings& settings() const { return settings_; }
   // Who writes: the program's identification and the machine (host may be null).
   void setTraceSource(const ProgramIdentity& program, const NetInfo* host);
@@ -77,11 +91,14 @@ class QorXMLWriter {
   static QString valueText(const QVariant& value);
 
  private:
-  enum class Stage { None, Created, Spec, DataOpen, DataClosed, Traced };
+  // Failed: the data section could not be packed; the file cannot be completed.
+  enum class Stage { None, Created, Spec, DataOpen, DataClosed, Traced, Failed };
   bool fail(const char* label, const QString& description);
   bool expectStage(Stage needed, const char* label);
   void release();
   QString timeText(const DateTime& time);
+  // The time stamp as it stands in the file; formatted once for the records of one minute.
+  std::string_view timeInFile(const DateTime& time);
 
   CommonCollectorUtilities utilities_;
   const Clock& clock_;
@@ -90,14 +107,22 @@ class QorXMLWriter {
   ProgramIdentity program_;
   const NetInfo* host_ = nullptr;
 
-  std::unique_ptr<pugi::xml_document> document_;
   Stage stage_ = Stage::None;
   bool encrypt_ = false;
   bool compress_ = false;
-  pugi::xml_node data_;
-  pugi::xml_node node_;
-  pugi::xml_node tag_;
-  std::unordered_map<std::string, pugi::xml_node> nodesOfFile_;  // by escaped s_id
+  std::unique_ptr<AtomicTextFile> file_;
+  std::unique_ptr<ChunkedText> fileText_;     // everything but a packed data section
+  std::unique_ptr<PackedDataStream> packed_;  // a packed data section, as it is compressed
+  std::unique_ptr<ChunkedText> packedText_;   // its raw bytes, on their way to packed_
+  std::unique_ptr<DataSectionText> section_;
+  QSet<QString> nodesOfFile_;                // escaped s_id of every node of the file
+  QString openNode_;                         // escaped s_id of the node still open, if any
+  bool nodeOpen_ = false;                    // tags may follow (the node was accepted)
+  QString refusedNode_;                      // the node named last, when it was refused
+  bool tagOpen_ = false;                     // values may follow
+  bool lastTimeKnown_ = false;
+  DateTime lastTime_;
+  std::string lastTimeText_;
   QString fileName_;
   QString folder_;
 };

@@ -3,6 +3,8 @@
 #include <sodium.h>
 #include <zlib.h>
 
+#include <cstring>
+
 namespace qor {
 namespace {
 
@@ -78,17 +80,27 @@ bool decompressFromBase64(const QByteArray& text, QByteArray* plain, QString* er
   return true;
 }
 
-QByteArray encryptToBase64(const QByteArray& plain, const QString& keyText) {
-  if (!sodiumReady()) return {};
+static_assert(kSealRoomBytes == crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+
+bool sealInPlace(QByteArray* buffer, const QString& keyText) {
+  if (!sodiumReady() || buffer->size() < kSealRoomBytes) return false;
   unsigned char key[crypto_secretbox_KEYBYTES];
   deriveKey(keyText, key);
-  QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
-  auto* nonce = reinterpret_cast<unsigned char*>(out.data());
+  auto* nonce = reinterpret_cast<unsigned char*>(buffer->data());
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                        static_cast<unsigned long long>(plain.size()), nonce, key);
+  // The ciphertext (MAC first) takes the place of the plain bytes; libsodium allows the overlap.
+  unsigned char* plain = nonce + kSealRoomBytes;
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, plain,
+                        static_cast<unsigned long long>(buffer->size() - kSealRoomBytes), nonce, key);
   sodium_memzero(key, sizeof key);
-  return out.toBase64();
+  return true;
+}
+
+QByteArray encryptToBase64(const QByteArray& plain, const QString& keyText) {
+  QByteArray sealed(kSealRoomBytes + plain.size(), Qt::Uninitialized);
+  std::memcpy(sealed.data() + kSealRoomBytes, plain.constData(), static_cast<size_t>(plain.size()));
+  if (!sealInPlace(&sealed, keyText)) return {};
+  return sealed.toBase64();
 }
 
 bool decryptFromBase64(const QByteArray& text, const QString& keyText, QByteArray* plain, QString* error) {

@@ -15,6 +15,11 @@ bool decompressFromBase64(const QByteArray& text, QByteArray* plain, QString* er
                           qint64 maxBytes = qint64(1) << 30);
 
 QByteArray encryptToBase64(const QByteArray& plain, const QString& keyText);
+// The same encryption without a second copy of the plain bytes, for large texts: *buffer holds
+// kSealRoomBytes bytes of room followed by the plain bytes and is turned, in place, into nonce +
+// ciphertext (the bytes encryptToBase64 encodes as base64). False when libsodium cannot start.
+constexpr qsizetype kSealRoomBytes = 40;  // crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES
+bool sealInPlace(QByteArray* buffer, const QString& keyText);
 bool decryptFromBase64(const QByteArray& text, const QString& keyText, QByteArray* plain, QString* error);
 
 }  // namespace qor

@@ -128,31 +128,56 @@ TEST_F(RoundTripTest, AFileHoldsEveryRecordOfATagHoweverMany) {
   EXPECT_EQ(views[74].d, "2026-12-09T14:59:12Z");
 }
 
-TEST_F(RoundTripTest, ANodeWrittenTwiceInOneFileStaysOneReadableNode) {
-  writer.CreateFile("n.xml", dir.path());
-  writer.WriteSpec("52904");
-  writer.BeginWriteData();
-  writer.WriteNodeDescription("FloatTable", "first");
-  writer.WriteTagDescription("A", "");
-  writer.WriteDataDetails(hour(), 1.0);
-  writer.WriteNodeDescription("StringTable", "");
-  writer.WriteTagDescription("S", "");
-  writer.WriteDataDetails(hour(), QStringLiteral("on"));
-  writer.WriteNodeDescription("FloatTable", "again");  // an unsorted tag list
-  writer.WriteTagDescription("B", "");
-  writer.WriteDataDetails(hour(), 2.0);
-  writer.EndWriteData();
-  writer.WriteTrace();
-  ASSERT_TRUE(writer.CloseFile());
+TEST_F(RoundTripTest, ANodeStaysOneReadableNodeAndNoTagLandsUnderAnotherNode) {
+  // The file is made as the calls come, so a node's tags follow it together: the node just
+  // written may be named again, one named again after another node is refused with its tags.
+  for (const auto& [encrypt, compress] : {std::pair{"NO", "NO"}, {"NO", "YES"}, {"YES", "NO"}}) {
+    SCOPED_TRACE(std::string("encrypt ") + encrypt + " compress " + compress);
+    setMode(encrypt, compress);
+    activity.clear();
+    ASSERT_TRUE(writer.CreateFile("n.xml", dir.path()));
+    writer.WriteSpec("52904");
+    writer.BeginWriteData();
+    EXPECT_TRUE(writer.WriteNodeDescription("FloatTable", "first"));
+    EXPECT_TRUE(writer.WriteTagDescription("A", ""));
+    EXPECT_TRUE(writer.WriteDataDetails(hour(), 1.0));
+    EXPECT_TRUE(writer.WriteNodeDescription("FloatTable", "again"));  // the node just written continues
+    EXPECT_FALSE(writer.WriteDataDetails(hour(), 9.0));               // but its tag A is closed
+    EXPECT_TRUE(writer.WriteTagDescription("A2", ""));
+    EXPECT_TRUE(writer.WriteDataDetails(hour(), 1.5));
+    EXPECT_TRUE(writer.WriteNodeDescription("StringTable", ""));
+    EXPECT_TRUE(writer.WriteTagDescription("S", ""));
+    EXPECT_TRUE(writer.WriteDataDetails(hour(), QStringLiteral("on")));
+    EXPECT_FALSE(writer.WriteNodeDescription("FloatTable", "again"));  // an unsorted tag list
+    EXPECT_FALSE(writer.WriteTagDescription("B", ""));
+    EXPECT_FALSE(writer.WriteDataDetails(hour(), 2.0));
+    EXPECT_TRUE(writer.WriteNodeDescription("StringTable", ""));  // still the open node: it continues
+    EXPECT_TRUE(writer.WriteTagDescription("S2", ""));
+    EXPECT_TRUE(writer.WriteDataDetails(hour(), QStringLiteral("off")));
+    EXPECT_TRUE(writer.EndWriteData());
+    EXPECT_TRUE(writer.WriteTrace());
+    ASSERT_TRUE(writer.CloseFile());
+    EXPECT_EQ(activity, (QStringList{
+                            "ERROR: WriteDataDetails() no tag has been written before the value",
+                            "ERROR: WriteDataDescription() the node 'FloatTable' was already written before another "
+                            "node of this file; the tags of a node must follow it together",
+                            "ERROR: WriteDataDescription() the tag 'B' is not written: its node 'FloatTable' was refused",
+                            "ERROR: WriteDataDetails() no tag has been written before the value",
+                        }));
 
-  QordataXMLReader reader(kKey);
-  ASSERT_TRUE(reader.InitFile(dir.filePath("n.xml"))) << reader.ErrorText().toStdString();
-  EXPECT_EQ(reader.RecordCount(), 2);
-  EXPECT_EQ(reader.tags("FloatTable"), (QStringList{"A", "B"}));
-  std::vector<DataFileRecord> records;
-  ASSERT_TRUE(reader.GetDataByTag("FloatTable", "B", &records));
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].v, "2");
+    QordataXMLReader reader(kKey);
+    ASSERT_TRUE(reader.InitFile(dir.filePath("n.xml"))) << reader.ErrorText().toStdString();
+    EXPECT_EQ(reader.RecordCount(), 2);
+    EXPECT_EQ(reader.tags("FloatTable"), (QStringList{"A", "A2"}));
+    EXPECT_EQ(reader.tags("StringTable"), (QStringList{"S", "S2"}));
+    std::vector<DataFileRecord> records;
+    ASSERT_TRUE(reader.GetDataByTag("FloatTable", "A", &records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].v, "1");
+    ASSERT_TRUE(reader.GetDataByTag("StringTable", "S2", &records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].v, "off");
+  }
 }
 
 TEST_F(RoundTripTest, LocalTimeStampsAreStoredInUtcUnlessTheSourceIsUtc) {
