@@ -120,6 +120,17 @@ class EmulatedProcedure : public ProcedureDialect {
     return statement_.exec(error);
   }
 
+  // The connection clock's time as stored text, worked out once per second of that clock.
+  const QString& auditStamp(Connection& c) {
+    const DateTime now = c.clock().now();
+    if (!auditKnown_ || now != auditAt_) {
+      auditAt_ = now;
+      auditText_ = sqliteDate(now);
+      auditKnown_ = true;
+    }
+    return auditText_;
+  }
+
   QString name_;
   std::vector<ProcedureParam> params_;
   PreparedStatement statement_;
@@ -144,6 +155,9 @@ class EmulatedProcedure : public ProcedureDialect {
 
   QSqlQuery* boundOn_ = nullptr;
   QVariantList bound_;  // what the query holds bound, position by position
+  bool auditKnown_ = false;
+  DateTime auditAt_;
+  QString auditText_;
 };
 
 // SEEKFDD + S: the slot row of DATADD + S for varid_2 and datestamp_1.
@@ -182,7 +196,7 @@ class WriteSlot final : public EmulatedProcedure {
     if (!end) return false;
     const bool ok = run(
         c, {*stamp, nullable(v[1], ParamType::Int), nullable(v[2], ParamType::Double), nullable(v[3], ParamType::WText),
-            nullable(v[4], ParamType::Text), sqliteDate(c.clock().now()), nullable(v[7], ParamType::Int), *start, *end},
+            nullable(v[4], ParamType::Text), auditStamp(c), nullable(v[7], ParamType::Int), *start, *end},
         error);
     if (ok) statement_.query()->finish();
     return ok;
@@ -222,7 +236,7 @@ class WriteDay final : public EmulatedProcedure {
     if (!day) return false;
     const bool ok = run(
         c, {*day, nullable(v[1], ParamType::Int), nullable(v[2], ParamType::Double), nullable(v[3], ParamType::WText),
-            nullable(v[4], ParamType::Text), sqliteDate(c.clock().now()), nullable(v[5], ParamType::Int)},
+            nullable(v[4], ParamType::Text), auditStamp(c), nullable(v[5], ParamType::Int)},
         error);
     if (ok) statement_.query()->finish();
     return ok;
