@@ -63,7 +63,10 @@ QVariant nullable(const QVariant& v, ParamType type) { return v.isValid() && !v.
 class EmulatedProcedure : public ProcedureDialect {
  public:
   EmulatedProcedure(QString name, std::vector<ProcedureParam> params) : name_(std::move(name)), params_(std::move(params)) {}
-  void release() override { statement_.release(); }
+  void release() override {
+    statement_.release();
+    bound_.clear();
+  }
   QString statementForLog(const std::vector<QVariant>& values) const override {
     QStringList shown;
     for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
@@ -95,9 +98,66 @@ class EmulatedProcedure : public ProcedureDialect {
     q->finish();
   }
 
+  // Binds the values in order and executes. Qt keeps bound values across executions and each
+  // bind costs far more than the engine's own work here, so a position whose value is the one
+  // already bound (same type, same nullness, same value) is left as it is. Doubles are always
+  // bound: equal doubles may still differ (0.0 and -0.0).
+  bool run(Connection& c, const QVariantList& values, DbError* error) {
+    QSqlQuery* q = statement_.get(c, error);
+    if (!q) {
+      bound_.clear();
+      return false;
+    }
+    if (q != boundOn_ || bound_.size() != values.size()) {
+      bound_.clear();
+      boundOn_ = q;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+      if (i < bound_.size() && sameBinding(bound_[i], values[i])) continue;
+      q->bindValue(i, values[i]);
+    }
+    bound_ = values;
+    return statement_.exec(error);
+  }
+
+  // The connection clock's time as stored text, worked out once per second of that clock.
+  const QString& auditStamp(Connection& c) {
+    const DateTime now = c.clock().now();
+    if (!auditKnown_ || now != auditAt_) {
+      auditAt_ = now;
+      auditText_ = sqliteDate(now);
+      auditKnown_ = true;
+    }
+    return auditText_;
+  }
+
   QString name_;
   std::vector<ProcedureParam> params_;
   PreparedStatement statement_;
+
+ private:
+  static bool sameBinding(const QVariant& a, const QVariant& b) {
+    const int type = a.metaType().id();
+    if (type != b.metaType().id() || a.isNull() != b.isNull()) return false;
+    if (a.isNull()) return true;
+    switch (type) {
+      case QMetaType::Int: return a.toInt() == b.toInt();
+      case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
+      case QMetaType::QString: {
+        // The driver binds a null text as NULL, an empty one as '': both must match.
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x.isNull() == y.isNull() && x == y;
+      }
+      default: return false;
+    }
+  }
+
+  QSqlQuery* boundOn_ = nullptr;
+  QVariantList bound_;  // what the query holds bound, position by position
+  bool auditKnown_ = false;
+  DateTime auditAt_;
+  QString auditText_;
 };
 
 // SEEKFDD + S: the slot row of DATADD + S for varid_2 and datestamp_1.
@@ -111,7 +171,7 @@ class SeekSlot final : public EmulatedProcedure {
   bool execute(Connection& c, std::vector<QVariant>& v, DbError* error) override {
     const auto stamp = dateInput(params_, v, 0, error);
     if (!stamp) return false;
-    if (!statement_.run(c, {nullable(v[1], ParamType::Int), *stamp}, error)) return false;
+    if (!run(c, {nullable(v[1], ParamType::Int), *stamp}, error)) return false;
     readRow(v, {2, 3, 4, 5, 6, 7, 10, 11});
     return true;
   }
@@ -134,9 +194,9 @@ class WriteSlot final : public EmulatedProcedure {
     const auto start = stamp ? dateInput(params_, v, 5, error) : std::nullopt;
     const auto end = start ? dateInput(params_, v, 6, error) : std::nullopt;
     if (!end) return false;
-    const bool ok = statement_.run(
+    const bool ok = run(
         c, {*stamp, nullable(v[1], ParamType::Int), nullable(v[2], ParamType::Double), nullable(v[3], ParamType::WText),
-            nullable(v[4], ParamType::Text), sqliteDate(c.clock().now()), nullable(v[7], ParamType::Int), *start, *end},
+            nullable(v[4], ParamType::Text), auditStamp(c), nullable(v[7], ParamType::Int), *start, *end},
         error);
     if (ok) statement_.query()->finish();
     return ok;
@@ -154,7 +214,7 @@ class SeekDay final : public EmulatedProcedure {
   bool execute(Connection& c, std::vector<QVariant>& v, DbError* error) override {
     const auto day = dateInput(params_, v, 0, error, true);
     if (!day) return false;
-    if (!statement_.run(c, {nullable(v[1], ParamType::Int), *day}, error)) return false;
+    if (!run(c, {nullable(v[1], ParamType::Int), *day}, error)) return false;
     readRow(v, {2, 3, 4, 5, 6, 7, 8});
     return true;
   }
@@ -174,9 +234,9 @@ class WriteDay final : public EmulatedProcedure {
   bool execute(Connection& c, std::vector<QVariant>& v, DbError* error) override {
     const auto day = dateInput(params_, v, 0, error, true);
     if (!day) return false;
-    const bool ok = statement_.run(
+    const bool ok = run(
         c, {*day, nullable(v[1], ParamType::Int), nullable(v[2], ParamType::Double), nullable(v[3], ParamType::WText),
-            nullable(v[4], ParamType::Text), sqliteDate(c.clock().now()), nullable(v[5], ParamType::Int)},
+            nullable(v[4], ParamType::Text), auditStamp(c), nullable(v[5], ParamType::Int)},
         error);
     if (ok) statement_.query()->finish();
     return ok;

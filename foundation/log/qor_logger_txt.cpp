@@ -18,8 +18,14 @@ QString fileStamp(const DateTime& t) {
            two(t.hour()), two(t.minute()), two(t.second()));
 }
 
-QString lineStamp(const DateTime& t) {
-  return QStringLiteral("%1:%2:%3").arg(two(t.hour()), two(t.minute()), two(t.second()));
+// "hh:nn:ss : " that leads a line, written digit by digit: it runs for every line of a run.
+void appendLineStamp(QByteArray& out, const DateTime& t) {
+  const auto put = [&out](int v) {
+    out += static_cast<char>('0' + v / 10 % 10);
+    out += static_cast<char>('0' + v % 10);
+  };
+  put(t.hour()), out += ':', put(t.minute()), out += ':', put(t.second());
+  out += " : ";
 }
 
 }  // namespace
@@ -102,13 +108,15 @@ void QorLoggerTXT::writeLine(const QString& message) {
 }
 
 void QorLoggerTXT::appendLine(const QString& message) {
-  pending_ += (lineStamp(clock_.now()) + QStringLiteral(" : ") + message + QStringLiteral("\r\n")).toUtf8();
+  appendLineStamp(pending_, clock_.now());
+  pending_ += message.toUtf8();
+  pending_ += "\r\n";
   if (pending_.size() >= bufferLength_) flushBuffer();
 }
 
 void QorLoggerTXT::flushBuffer() {
   if (file_ && !pending_.isEmpty()) file_->write(pending_);  // a failed write loses the lines
-  pending_.clear();
+  pending_.resize(0);  // keeps the allocation for the next lines
 }
 
 void QorLoggerTXT::LSM_Init(int keepDays) {

@@ -191,6 +191,45 @@ TEST_P(Procedures, WritesGroupedInATransactionAreKeptOrDroppedTogether) {
   EXPECT_EQ(q.value(1).toInt(), 12);
 }
 
+// One call object writing slot after slot, where a value comes back to one given before, or
+// changes only between an empty and a null text: each row holds what its own call was given.
+TEST_P(Procedures, RepeatedWritesStoreEachCallsOwnValues) {
+  struct Case {
+    int varId;
+    QVariant text;
+    int status;
+  };
+  const QVariant nullText = db::typedNull(db::ParamType::WText);
+  const std::vector<Case> cases{{7, QStringLiteral(""), 1}, {7, nullText, 1},           {7, QStringLiteral(""), 2},
+                                {8, QStringLiteral("a"), 2}, {7, QStringLiteral("a"), 1}, {7, nullText, 1}};
+  db::ProcedureCall write(facility_);
+  ASSERT_TRUE(write.prepare(QStringLiteral("WRITEDD5"), db::host::writeSlotParameters()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const DateTime slot = DateTime::of(2024, 3, 5, 10).addMinutes(5 * static_cast<int>(i));
+    write.setValue(QStringLiteral("date"), db::dateValue(slot));
+    write.setValue(QStringLiteral("varid"), cases[i].varId);
+    write.setValue(QStringLiteral("value"), double(i));
+    write.setValue(QStringLiteral("textvalue"), cases[i].text);
+    write.setValue(QStringLiteral("audituser"), QStringLiteral("VIA_M30871"));
+    write.setValue(QStringLiteral("slotstarttime"), db::dateValue(slot));
+    write.setValue(QStringLiteral("slotendtime"), db::dateValue(slot.addMinutes(5)));
+    write.setValue(QStringLiteral("status"), cases[i].status);
+    ASSERT_TRUE(write.execute()) << write.lastError().text().toStdString();
+  }
+  db::Query q(facility_);
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT VARID, CURVALUE, TEXTVALUE, STATUS FROM DATADD5 ORDER BY DATESTAMP")));
+  ASSERT_EQ(q.rowCount(), static_cast<int>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), cases[i].varId);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), double(i));
+    EXPECT_EQ(q.isNull(2), cases[i].text.isNull());
+    if (!cases[i].text.isNull()) EXPECT_EQ(q.value(2).toString().trimmed(), cases[i].text.toString());
+    EXPECT_EQ(q.value(3).toInt(), cases[i].status);
+  }
+}
+
 TEST_P(Procedures, AFailedCallLeavesTheOutputsAsTheyWere) {
   db::ProcedureCall seek(facility_);
   ASSERT_TRUE(seek.prepare(QStringLiteral("SEEKFDDH"), db::host::seekSlotParameters()));
