@@ -303,6 +303,13 @@ TEST_F(WriterStreamTest, MemoryStaysFlatHoweverManyRecordsAFileHolds) {
   // and a packed file's compressed text, nothing that grows with the records.
   constexpr int kTags = 120;
   constexpr qint64 kAllowedGrowth = qint64(32) << 20;
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed blocks in quarantine and pads every block: allow for that, still
+  // far below the 196 MB a writer that builds a document grows by here.
+  constexpr qint64 kAllowedMeasuredGrowth = 2 * kAllowedGrowth;
+#else
+  constexpr qint64 kAllowedMeasuredGrowth = kAllowedGrowth;
+#endif
   for (const Mode& mode : kModes) {
     SCOPED_TRACE(modeName(mode));
     setMode(mode.encrypt, mode.compress);
@@ -322,7 +329,7 @@ TEST_F(WriterStreamTest, MemoryStaysFlatHoweverManyRecordsAFileHolds) {
     peak = std::max(peak, residentBytes());
     writer.WriteTrace();
     ASSERT_TRUE(writer.CloseFile());
-    EXPECT_LT(peak - before, kAllowedGrowth) << "grew by " << (peak - before) / 1024 << " kB";
+    EXPECT_LT(peak - before, kAllowedMeasuredGrowth) << "grew by " << (peak - before) / 1024 << " kB";
     if (!mode.packed()) {
       EXPECT_GT(QFileInfo(dir.filePath("big.xml")).size(), 4 * kAllowedGrowth / 3);
     }
