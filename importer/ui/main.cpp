@@ -1,12 +1,12 @@
 // m30871: the importer. The whole command line, upper-cased, equal to "NTSERVICE" runs the
-// service mode (headless: no display is needed); anything else would open the interactive
-// windows, which this build does not contain yet.
+// service mode (headless: no display is needed); anything else opens the main window.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
-#include <cstdio>
 
 #include "importer/core/program/importer_startup.h"
 #include "importer/core/service/ntservice_program.h"
+#include "importer/ui/main_window/start_interactive.h"
 
 int main(int argc, char** argv) {
   QStringList words;
@@ -16,8 +16,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return qor::NtServiceProgram().run(commandLine);
   }
-  std::fprintf(stderr,
-               "m30871: the interactive windows are not available in this build; "
-               "run \"m30871 NTSERVICE\" for the service mode.\n");
-  return 2;
+  QApplication app(argc, argv);
+  return qor::RunInteractiveImporter(commandLine);
 }
