@@ -3,6 +3,29 @@
 #include <QFontDatabase>
 
 namespace qor {
+namespace {
+
+constexpr int kTabColumns = 8;
+
+// The log's lines separate their columns with tabs; in the fixed-pitch list they line up on
+// every eighth column, as in a terminal.
+QString ExpandTabs(const QString& line) {
+  if (!line.contains(QLatin1Char('\t'))) return line;
+  QString shown;
+  shown.reserve(line.size() + 16);
+  for (QChar c : line) {
+    if (c == QLatin1Char('\t')) {
+      shown.append(QString(kTabColumns - shown.size() % kTabColumns, QLatin1Char(' ')));
+    } else {
+      shown.append(c);
+    }
+  }
+  return shown;
+}
+
+QString LineOf(const QListWidgetItem* item) { return item->data(Qt::UserRole).toString(); }
+
+}  // namespace
 
 ActivityList::ActivityList(QWidget* parent) : QListWidget(parent) {
   setObjectName(QStringLiteral("lstActivityLog"));
@@ -16,12 +39,14 @@ ActivityList::ActivityList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setTextElideMode(Qt::ElideNone);
-  connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit lineChosen(item->text()); });
-  connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { emit lineChosen(item->text()); });
+  connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit lineChosen(LineOf(item)); });
+  connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { emit lineChosen(LineOf(item)); });
 }
 
 void ActivityList::AppendActivityLine(const QString& line) {
-  addItem(line);
+  auto* item = new QListWidgetItem(ExpandTabs(line));
+  item->setData(Qt::UserRole, line);
+  addItem(item);
   setCurrentRow(count() - 1);
   scrollToBottom();
 }
@@ -33,7 +58,7 @@ int ActivityList::ActivityLineCount() const { return count(); }
 QStringList ActivityList::lines() const {
   QStringList result;
   result.reserve(count());
-  for (int i = 0; i < count(); ++i) result << item(i)->text();
+  for (int i = 0; i < count(); ++i) result << LineOf(item(i));
   return result;
 }
 

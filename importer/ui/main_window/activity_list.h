@@ -2,7 +2,8 @@
 // ActivityList: the main window's activity list lstActivityLog, the visible log of interactive
 // work. It is the program's ActivitySink: LogActivity appends each line (and selects it, so the
 // newest line is in view); the program's ActivityLog applies the verbosity and the size limits.
-// Lines are shown in a fixed-pitch font. Clicking a line (or pressing Enter on it) reports its
+// Lines are shown in a fixed-pitch font, their tab-separated columns lined up on every eighth
+// column; each item keeps the line as written (Qt::UserRole). Clicking a line (or pressing Enter on it) reports its
 // text through lineChosen, which the window copies into its status bar.
 #include <QListWidget>
 
@@ -19,7 +20,7 @@ class ActivityList : public QListWidget, public ActivitySink {
   void ClearActivity() override;
   int ActivityLineCount() const override;
 
-  // Every line, first to last (for copying and for tests).
+  // Every line as written, first to last.
   QStringList lines() const;
 
  signals:

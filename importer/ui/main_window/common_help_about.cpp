@@ -104,7 +104,7 @@ CommonHelpAbout::CommonHelpAbout(const IconManager& icons, std::function<bool(co
   layout->addLayout(top);
   layout->addSpacing(10);
   layout->addLayout(buttons);
-  setMinimumWidth(440);
+  setMinimumWidth(500);
   setTabOrder(site, exit);
 }
 
