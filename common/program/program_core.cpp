@@ -1,5 +1,7 @@
 #include "common/program/program_core.h"
 
+#include <cstdio>
+
 namespace qor {
 
 ProgramCore::ProgramCore(ProgramOptions options)
@@ -22,6 +24,16 @@ void ProgramCore::SetUpLog(const QString& postfix) {
   log_.setBufferLength(1);
   log_.setPostfix(postfix);
   log_.setLogHandleAssertion(serviceMode_);
+  if (serviceMode_) {
+    // Under systemd standard error goes to the journal: the lines an operator must see land there
+    // too, even when the log folder cannot be written.
+    const QByteArray tag = programName_.toLocal8Bit() + ": ";
+    log_.setLevelZeroMirror([tag](const QString& message) {
+      const QByteArray line = tag + message.toLocal8Bit() + '\n';
+      std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+      std::fflush(stderr);
+    });
+  }
 }
 
 void ProgramCore::AttachLog() {

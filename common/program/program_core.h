@@ -17,9 +17,9 @@
 //   window (tray or view) attaches its list with core.setActivitySink(...).
 //
 // Start-up steps both programs share are here too: SetUpLog (folder "log" beside the program,
-// enabled, every line written at once, handle-file assertion in service mode) and AttachLog (the
-// log becomes the message boxes' and the configuration's log handler; the boxes are silent in
-// service mode).
+// enabled, every line written at once; in service mode the handle-file assertion, and level-0
+// lines also on standard error for the journal) and AttachLog (the log becomes the message boxes'
+// and the configuration's log handler; the boxes are silent in service mode).
 #include <QString>
 #include <optional>
 

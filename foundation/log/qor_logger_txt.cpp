@@ -52,6 +52,7 @@ QString QorLoggerTXT::handleFilePath() const {
 
 void QorLoggerTXT::WriteLog(const QString& message, int level) {
   level = std::clamp(level, 0, 9);
+  if (level == 0 && levelZeroMirror_) levelZeroMirror_(message);
   if (!enabled_) return;
   // The file is opened even for a message that is filtered out, so a run always leaves a log.
   if (!isOpen_ && !openNewFile()) return;

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/core/clock.h"
@@ -38,6 +39,9 @@ class QorLoggerTXT {
   bool enabled() const { return enabled_; }
   void setEnabled(bool value) { enabled_ = value; }
   void setLogHandleAssertion(bool value) { logHandleAssertion_ = value; }
+  // Level-0 lines also go to mirror (the service mode's standard error, which systemd keeps in the
+  // journal), whether or not the file log is enabled or can be written. Empty: no mirror.
+  void setLevelZeroMirror(std::function<void(const QString& message)> mirror) { levelZeroMirror_ = std::move(mirror); }
 
   void WriteLog(const QString& message, int level);
   void AssertVerbosity();
@@ -74,6 +78,7 @@ class QorLoggerTXT {
   int16_t bufferLength_ = 1024;
   bool enabled_ = false;
   bool logHandleAssertion_ = false;
+  std::function<void(const QString&)> levelZeroMirror_;
 
   std::unique_ptr<QFile> file_;
   QByteArray pending_;  // bytes not yet handed to the file (up to BufferLength)

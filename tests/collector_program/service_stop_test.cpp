@@ -101,6 +101,10 @@ TEST(CollectorServiceStop, SigtermDuringARunLeavesWholeHoursAndTheLastRunDateAtT
   const QString log = logOf(folder);
   EXPECT_TRUE(log.contains(QStringLiteral("Service stop requested (SIGTERM)."))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("Service stopped."))) << log.toStdString();
+  // The level-0 lines also reach standard error, which systemd keeps in the journal.
+  const QString journal = QString::fromLocal8Bit(service.readAllStandardError());
+  EXPECT_TRUE(journal.contains(QStringLiteral("m52904: Service stop requested (SIGTERM).\n"))) << journal.toStdString();
+  EXPECT_TRUE(journal.contains(QStringLiteral("m52904: Service stopped.\n"))) << journal.toStdString();
 
   // Only whole hour files (none when the stop came during the first hour), one after the other
   // from the start hour; no file of the hour in progress.

@@ -118,7 +118,8 @@ TEST_F(ImportCommand, HostileSourceTagIsImportedAsNothing) {
   }
   const CtlRun r = Run(Interactive(DemoDay(), DemoDay().addHours(2)));
   ASSERT_EQ(r.code, 0) << r.all();
-  EXPECT_EQ(CountRows(QStringLiteral("PLANT1"), QStringLiteral("select count(*) from Vardesc")), 8);
+  EXPECT_EQ(CountRows(QStringLiteral("PLANT1"), QStringLiteral("select count(*) from Vardesc")),
+            demo::DemoFacilities().first().variables.size() + 1);
   EXPECT_EQ(CountRows(QStringLiteral("PLANT1"), QStringLiteral("select count(*) from DATADDH where VARID = 150")), 0);
   ExpectTankLevelAverages(hostFolder(), 2);
 }

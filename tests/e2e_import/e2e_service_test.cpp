@@ -123,6 +123,10 @@ TEST_F(E2eService, SigtermWhileIdleEndsTheServiceAtOnce) {
   EXPECT_TRUE(log.contains(QStringLiteral("Collector (id=99) does not exist or has been deleted.")));
   EXPECT_TRUE(log.contains(QStringLiteral("Service stop requested (SIGTERM).")));
   EXPECT_TRUE(log.contains(QStringLiteral("Service stopped.")));
+  // The level-0 lines also reach standard error, which systemd keeps in the journal.
+  const QString journal = QString::fromLocal8Bit(service.readAllStandardError());
+  EXPECT_TRUE(journal.contains(QStringLiteral("m30871: Service stop requested (SIGTERM).\n"))) << journal.toStdString();
+  EXPECT_TRUE(journal.contains(QStringLiteral("m30871: Service stopped.\n"))) << journal.toStdString();
 }
 
 TEST_F(E2eService, WithoutNtserviceTheProgramSaysTheWindowsAreMissing) {

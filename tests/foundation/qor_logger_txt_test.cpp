@@ -39,6 +39,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, LoggerFilterTest,
                                            FilterCase{8, 12, false},  //
                                            FilterCase{0, -3, true}));  // -3 counts as 0
 
+TEST(LoggerTest, LevelZeroLinesReachTheMirrorEvenWithoutAFileLog) {
+  LoggerFixture f;
+  QStringList mirrored;
+  f.logger.setLevelZeroMirror([&](const QString& line) { mirrored << line; });
+  f.logger.setVerbosity(9);
+  f.logger.WriteLog(QStringLiteral("zero"), 0);
+  f.logger.WriteLog(QStringLiteral("one"), 1);
+  f.logger.WriteLog(QStringLiteral("clamped"), -2);
+  f.logger.setEnabled(false);
+  f.logger.WriteLog(QStringLiteral("disabled"), 0);
+  EXPECT_EQ(mirrored, QStringList({"zero", "clamped", "disabled"}));
+  EXPECT_EQ(f.messages(), QStringList({"zero", "one", "clamped"}));
+}
+
 TEST(LoggerTest, FileNameAndLineFormat) {
   LoggerFixture f;
   f.logger.setPostfix(QStringLiteral("_ntservice"));

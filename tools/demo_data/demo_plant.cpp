@@ -64,6 +64,14 @@ QList<SeedFacility> DemoFacilities() {
           QStringLiteral("TIMEGT(0.5)"), QStringLiteral("min"), 0),
       Var(107, QStringLiteral("Product grade"), QStringLiteral("B"), QStringLiteral("StringTable.GRADE"),
           QStringLiteral("LAST"), QString(), 0),
+      Daily(Var(108, QStringLiteral("Grade at the day's start"), QStringLiteral("T"), QStringLiteral("StringTable.GRADE"),
+                QStringLiteral("FIRST"), QString(), 0)),
+      Var(109, QStringLiteral("Tank 1 level low"), QStringLiteral("4"), QStringLiteral("FloatTable.LT101"),
+          QStringLiteral("MINIMUM"), QStringLiteral("%"), 2),
+      Var(110, QStringLiteral("Feed flow samples"), QStringLiteral("H"), QStringLiteral("FloatTable.FIT101"),
+          QStringLiteral("COUNT"), QString(), 0),
+      Daily(Var(111, QStringLiteral("Feed temperature swing"), QStringLiteral("P"), QStringLiteral("FloatTable.TT101"),
+                QStringLiteral("RANGE"), QStringLiteral("C"), 2)),
   };
 
   SeedFacility south;
@@ -86,7 +94,17 @@ QList<SeedFacility> DemoFacilities() {
   gallons.scalefactor = 4.40287;  // m3/h to US gallons a minute
   south.variables = {whileRunning, inventory, inRange, gallons,
                      Daily(Var(205, QStringLiteral("Daily mean temperature"), QStringLiteral("P"),
-                               QStringLiteral("FloatTable.TT101"), QStringLiteral("AVERAGE"), QStringLiteral("C"), 2))};
+                               QStringLiteral("FloatTable.TT101"), QStringLiteral("AVERAGE"), QStringLiteral("C"), 2)),
+                     Var(206, QStringLiteral("Feed flow sum of samples"), QStringLiteral("H"),
+                         QStringLiteral("FloatTable.FIT101"), QStringLiteral("TOTAL"), QStringLiteral("m3/h"), 0),
+                     Var(207, QStringLiteral("Tank 1 minutes below 20 %"), QStringLiteral("H"),
+                         QStringLiteral("FloatTable.LT101"), QStringLiteral("TIMELT(20)"), QStringLiteral("min"), 0),
+                     Var(208, QStringLiteral("Pump stopped minutes"), QStringLiteral("H"),
+                         QStringLiteral("FloatTable.P101_RUN"), QStringLiteral("TIMEEQ(0)"), QStringLiteral("min"), 0),
+                     Daily(Var(209, QStringLiteral("Time of the warmest minute"), QStringLiteral("P"),
+                               QStringLiteral("FloatTable.TT101"), QStringLiteral("MAXTIME"), QString(), 0)),
+                     Daily(Var(210, QStringLiteral("Time of the lowest level"), QStringLiteral("P"),
+                               QStringLiteral("FloatTable.LT101"), QStringLiteral("MINTIME"), QString(), 0))};
   return {north, south};
 }
 
