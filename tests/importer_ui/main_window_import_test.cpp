@@ -12,6 +12,7 @@
 #include "importer/ui/main_window/import_progress_panel.h"
 #include "importer/ui/main_window/interactive_import.h"
 #include "tests/importer_ui/main_window_fixture.h"
+#include "tools/demo_data/demo_plant.h"
 
 namespace qor::ui::test {
 namespace {
@@ -137,7 +138,9 @@ TEST_F(MainWindowImportTest, WhileAnImportRunsItShowsProgressAndNoSecondImportCa
   EXPECT_TRUE(seen->enabledCommands.isEmpty()) << seen->enabledCommands.join(QLatin1Char(',')).toStdString();
   EXPECT_TRUE(seen->panelVisible);
   EXPECT_EQ(seen->label, QStringLiteral("Test import: facility PLANT1 (1 of 2), Tank 1 level peak (#102)"));
-  EXPECT_EQ(seen->variablesMaximum, 12);
+  int variables = 0;
+  for (const SeedFacility& f : demo::DemoFacilities()) variables += f.variables.size();
+  EXPECT_EQ(seen->variablesMaximum, variables);
   EXPECT_EQ(seen->slotsMaximum, 6);  // 4-hourly slots of one day
   EXPECT_EQ(seen->secondRun, ImportOutcome::NotRun);
   EXPECT_EQ(started, 1);
