@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "foundation/core/qor_error.h"
 #include "importer/core/program/importer_program.h"
 
 namespace qor {
@@ -41,7 +42,18 @@ ImportRunResult InteractiveImport::Run(const ImportRequest& request) {
     PumpEvents();
     return cancel_;
   };
-  const ImportRunResult result = RunCompleteImport(program_, request, observer);
+  ImportRunResult result;
+  try {
+    result = RunCompleteImport(program_, request, observer);
+  } catch (const QorError& e) {
+    // Every failure is meant to be reported inside the import; one that escapes must not take
+    // the window down with it.
+    program_.LogActivity(QStringLiteral("Generic Exception RunImport() : ") + e.text(), 0);
+    result.outcome = ImportOutcome::TerminatedWithErrors;
+  } catch (const std::exception& e) {
+    program_.LogActivity(QStringLiteral("Generic Exception RunImport() : ") + QString::fromLocal8Bit(e.what()), 0);
+    result.outcome = ImportOutcome::TerminatedWithErrors;
+  }
   running_ = false;
   emit finished(result.outcome);
   return result;
