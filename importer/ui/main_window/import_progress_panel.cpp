@@ -1,5 +1,6 @@
 #include "importer/ui/main_window/import_progress_panel.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -47,16 +48,21 @@ ImportProgressPanel::ImportProgressPanel(const IconManager& icons, QWidget* pare
 
   auto* variablesLabel = new QLabel(QStringLiteral("Variables:"), this);
   auto* slotsLabel = new QLabel(QStringLiteral("Time slots:"), this);
+  // A rule sets the strip apart from the activity list above it.
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
   auto* layout = new QGridLayout(this);
-  layout->setContentsMargins(8, 4, 8, 4);
+  layout->setContentsMargins(8, 0, 8, 4);
   layout->setHorizontalSpacing(8);
   layout->setVerticalSpacing(3);
-  layout->addWidget(label_, 0, 0, 1, 3);
-  layout->addWidget(variablesLabel, 1, 0);
-  layout->addWidget(variables_, 1, 1);
-  layout->addWidget(slotsLabel, 2, 0);
-  layout->addWidget(slots_, 2, 1);
-  layout->addWidget(cancel_, 1, 2, 2, 1, Qt::AlignVCenter);
+  layout->addWidget(rule, 0, 0, 1, 3);
+  layout->addWidget(label_, 1, 0, 1, 3);
+  layout->addWidget(variablesLabel, 2, 0);
+  layout->addWidget(variables_, 2, 1);
+  layout->addWidget(slotsLabel, 3, 0);
+  layout->addWidget(slots_, 3, 1);
+  layout->addWidget(cancel_, 2, 2, 2, 1, Qt::AlignVCenter);
   layout->setColumnStretch(1, 1);
 }
 
