@@ -22,6 +22,13 @@ std::unique_ptr<CommonUI> StartInteractive(ImporterProgram& program, const IconM
   return window;
 }
 
+bool DisplayAvailable() {
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!qEnvironmentVariableIsEmpty(variable)) return true;
+  }
+  return false;
+}
+
 int RunInteractiveImporter(const QString& commandLine) {
   ProgramOptions options;
   options.programFolder = programFolder("M30871_HOME");

@@ -23,4 +23,8 @@ std::unique_ptr<CommonUI> StartInteractive(ImporterProgram& program, const IconM
 
 int RunInteractiveImporter(const QString& commandLine);
 
+// Whether a window can be shown: a Qt platform is named (QT_QPA_PLATFORM) or a desktop session
+// is there (DISPLAY or WAYLAND_DISPLAY). Needs no QApplication.
+bool DisplayAvailable();
+
 }  // namespace qor
