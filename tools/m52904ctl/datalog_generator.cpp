@@ -15,9 +15,10 @@ namespace qor::ctl {
 namespace {
 
 constexpr const char* kValueTables[] = {"FloatTable", "StringTable"};
-// Rows go in a day of the range at a time, tag by tag: each tag's rows then land together at the
-// end of its part of the TagIndex/DateAndTime index.
-constexpr int64_t kChunkSeconds = 86400;
+// Rows go in tag by tag, each tag's in time order, up to a million steps of the range at a time
+// (their times are made once): a range of that size fills the TagIndex/DateAndTime index at its
+// end, tag after tag, which is several times cheaper than inserts all over it.
+constexpr int64_t kChunkSteps = 1'000'000;
 
 using TimeText = std::array<char, 20>;
 
@@ -232,9 +233,10 @@ bool DatalogGenerator::writeRows(const DatalogGeneration& g, const QList<int>& t
   QString why;
   const std::unique_ptr<DatalogRowWriter> writer = DatalogRowWriter::make(connection_, &why);
   if (!writer) return fail(QStringLiteral("the datalog's value tables cannot be written: ") + why);
-  // A day's worth of steps at a time, on the step grid of `from`.
-  const int64_t chunk = std::max<int64_t>(1, kChunkSeconds / g.stepSeconds) * g.stepSeconds;
+  const int64_t chunk = kChunkSteps * g.stepSeconds;  // on the step grid of `from`
   const int64_t total = g.from.secondsTo(g.to);
+  const int64_t chunks = (total + chunk - 1) / chunk;
+  const auto tags = static_cast<double>(g.series.size());
   LocalClockShows shows;
   std::vector<TimeText> times;
   std::vector<DateTime> stamps;
@@ -264,12 +266,13 @@ bool DatalogGenerator::writeRows(const DatalogGeneration& g, const QList<int>& t
         ++(text ? result->stringRows : result->floatRows);
         if (sample.kind == demo::Sample::Kind::Null) ++result->nullRows;
       }
+      const double done = (static_cast<double>(offset / chunk) + static_cast<double>(i + 1) / tags) / chunks;
+      if (progress && !progress(done)) {
+        stopped_ = true;
+        return fail(QStringLiteral("stopped; nothing was written"));
+      }
     }
     if (!writer->flush()) return fail(QStringLiteral("the rows cannot be written: ") + writer->errorText());
-    if (progress && !progress(static_cast<double>(std::min(offset + chunk, total)) / static_cast<double>(total))) {
-      stopped_ = true;
-      return fail(QStringLiteral("stopped; nothing was written"));
-    }
   }
   return true;
 }
