@@ -111,6 +111,7 @@ class DatalogGenerateTest : public ::testing::TestWithParam<Engine> {
     env.toolFolder = home();
     env.deployFolder = QStringLiteral(QOR_SOURCE_DIR "/deploy");
     env.clock = &clock;
+    env.stopRequested = [this] { return stop; };
     ToolRun r;
     r.code = RunM52904Ctl(args, env);
     outStream.flush();
@@ -185,6 +186,7 @@ class DatalogGenerateTest : public ::testing::TestWithParam<Engine> {
   test::ScopedTimeZone zone{test::kCentralEurope};
   QTemporaryDir root;
   ManualClock clock{DateTime::of(2024, 1, 31, 11, 20)};
+  bool stop = false;
   std::optional<test::PostgresServer> server;
   QString provider, dataSource, catalog, user, password;
   std::unique_ptr<db::Connection> session_;
@@ -300,12 +302,23 @@ TEST_P(DatalogGenerateTest, RefusesToDoubleRowsAndReplacesThemOnlyWhenAsked) {
 }
 
 TEST_P(DatalogGenerateTest, RunAfterGenerateWritesTheGeneratedValuesIntoTheHoursFile) {
-  ASSERT_EQ(tool(Generate(7, QStringLiteral("2024-01-31 10:00:00"), QStringLiteral("2024-01-31 11:00:00"), 30)).code, 0);
+  // One tag is in the list already; the others are added, the list kept sorted as the
+  // configuration dialog keeps it.
+  set(QStringLiteral("M52904/TAGCOUNT"), QStringLiteral("1"));
+  set(QStringLiteral("M52904/TAG1"), QStringLiteral("[StringTable].MODE"));
+  const ToolRun generated = tool(Generate(7, QStringLiteral("2024-01-31 10:00:00"), QStringLiteral("2024-01-31 11:00:00"),
+                                          30, {QStringLiteral("--add-to-tag-list")}));
+  ASSERT_EQ(generated.code, 0) << generated.all();
+  EXPECT_TRUE(generated.out.contains(QStringLiteral("Tag list: 6 tag(s) added, 7 in all; configuration saved to ")))
+      << generated.all();
   QStringList keys;
   for (const demo::Signal& s : demo::DemoSignals()) keys << s.tagKey();
-  keys.sort(Qt::CaseInsensitive);  // as the configuration dialog keeps them
-  set(QStringLiteral("M52904/TAGCOUNT"), QString::number(keys.size()));
-  for (int n = 0; n < keys.size(); ++n) set(QStringLiteral("M52904/TAG%1").arg(n + 1), keys[n]);
+  keys.sort(Qt::CaseInsensitive);
+  for (int n = 0; n < keys.size(); ++n) {
+    const ToolRun key = tool({QStringLiteral("config"), QStringLiteral("get"), QStringLiteral("M52904/TAG%1").arg(n + 1)});
+    EXPECT_EQ(key.out, keys[n] + u'\n') << n;
+  }
+  EXPECT_EQ(tool({QStringLiteral("config"), QStringLiteral("get"), QStringLiteral("M52904/TAGCOUNT")}).out, QStringLiteral("7\n"));
   ASSERT_TRUE(IniProfile(home() + QStringLiteral("/m52904.ini"))
                   .writeString(QStringLiteral("SETTINGS"), QStringLiteral("LASTRUNDATE"), QStringLiteral("01-31-2024 10:00:00")));
 
@@ -404,7 +417,21 @@ TEST_P(DatalogGenerateSqliteTest, BadArgumentsAndDatalogsAreRefusedWithTheirMess
   r = tool(Generate(3, from, to, 10));
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains(QStringLiteral("provider 'Nonsense' is not known"))) << r.all();
-  EXPECT_EQ(countRows("FloatTable") + countRows("StringTable"), 0);
+
+  // A tag list that cannot be known, and Ctrl+C: nothing is written, not even TagTable rows.
+  set(QStringLiteral("M52904/CSR_CONNECTION_PROVIDER"), provider);
+  set(QStringLiteral("M52904/CSR_CONNECTION_CATALOG"), catalog);
+  set(QStringLiteral("M52904/TAGCOUNT"), QStringLiteral("many"));
+  r = tool(Generate(3, from, to, 10, {QStringLiteral("--add-to-tag-list")}));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("TAGCOUNT is not a number, so the tag list cannot be added to; nothing was "
+                                            "written")))
+      << r.all();
+  stop = true;
+  r = tool(Generate(3, from, to, 10));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("stopped; nothing was written"))) << r.all();
+  EXPECT_EQ(countRows("FloatTable") + countRows("StringTable") + countRows("TagTable"), 0);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // m52904ctl datalog generate: demo values in the datalog the collector reads.
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "collector/source/collector_source_settings.h"
+#include "common/collector_settings/tag_selection_model.h"
+#include "common/program_identity.h"
 #include "foundation/core/qor_error.h"
 #include "foundation/db/connection.h"
+#include "foundation/host/common_collector_utilities.h"
 #include "tools/common/terminal_line.h"
+#include "tools/m52904ctl/collector_config_change.h"
 #include "tools/m52904ctl/collector_ctl_commands.h"
 #include "tools/m52904ctl/collector_ctl_program.h"
 #include "tools/m52904ctl/datalog_generator.h"
@@ -43,12 +48,43 @@ int Seconds(const QString& text, int fallback) {
 
 QString Count(int64_t n) { return QString::number(n); }
 
+// The collector's tag list, changed as its configuration dialog changes it ("Select Tags").
+class TagList {
+ public:
+  explicit TagList(CollectorCtlProgram& program)
+      : utilities_(&program.log(), [&program](const QString& line, int level) { program.log().WriteLog(line, level); },
+                   program.folder()),
+        model_(CollectorSettingsContext{program.config(), program.collector().core().msgBox(), utilities_,
+                                        program.folder(), QString::fromLatin1(CollectorIdentity::kProductNumber),
+                                        &program.log()}) {}
+
+  // False when the stored tag count is not a number: the list cannot be known, so it is not touched.
+  bool load() { return model_.LoadConfiguredTags(); }
+  // Adds the keys not yet in the list (kept sorted, at most 2000); how many were added.
+  int add(const QStringList& keys) {
+    const auto before = model_.filterTags().size();
+    model_.appendAllTags(keys);
+    model_.AddAll();
+    model_.ApplyTags();
+    return static_cast<int>(model_.filterTags().size() - before);
+  }
+  int size() const { return static_cast<int>(model_.filterTags().size()); }
+  int missing(const QStringList& keys) const {
+    return static_cast<int>(std::count_if(keys.begin(), keys.end(),
+                                          [this](const QString& k) { return !model_.filterTags().contains(k); }));
+  }
+
+ private:
+  CommonCollectorUtilities utilities_;
+  TagSelectionModel model_;
+};
+
 }  // namespace
 
 const CommandInfo kCollectorDatalogGenerate{
     QStringLiteral("datalog generate"),
     QStringLiteral("--tags N --from \"YYYY-MM-DD HH:MM:SS\" --to \"YYYY-MM-DD HH:MM:SS\" --step-seconds S [--seed K] "
-                   "[--replace]"),
+                   "[--replace] [--add-to-tag-list [--config-password-file FILE]]"),
     QStringLiteral("Writes plausible demo values into the collector's datalog (SQLite or PostgreSQL)."),
     QStringLiteral(
         "The datalog is the one the configuration's M52904\\CSR_CONNECTION_... settings name, the one the\n"
@@ -65,13 +101,17 @@ const CommandInfo kCollectorDatalogGenerate{
         "Rows are never doubled: when the range already holds rows of these tags nothing is written and the\n"
         "command fails, unless --replace is given, which deletes those rows (of these tags in this range\n"
         "only) and writes the new ones. Everything goes in one transaction: all or nothing, also on Ctrl+C.\n"
-        "The collector reads the tags once they are in its tag list (the configuration's M52904\\TAGn)."),
+        "The collector reads the tags once they are in its tag list (M52904\\TAGCOUNT, M52904\\TAGn):\n"
+        "--add-to-tag-list adds those not in it yet, as the configuration dialog's \">>\" does (kept sorted, at\n"
+        "most 2000), and saves the configuration (a protected one needs its password)."),
     {{QStringLiteral("tags"), 1, false, QStringLiteral("N"), QStringLiteral("number of tags, 1..2000")},
      {QStringLiteral("from"), 1, false, QStringLiteral("DATE"), QStringLiteral("first time (the datalog's clock)")},
      {QStringLiteral("to"), 1, false, QStringLiteral("DATE"), QStringLiteral("end of the range, not included")},
      {QStringLiteral("step-seconds"), 1, false, QStringLiteral("S"), QStringLiteral("seconds between rows, 1..3600")},
      {QStringLiteral("seed"), 1, false, QStringLiteral("K"), QStringLiteral("noise seed, a whole number >= 0 (0)")},
-     {QStringLiteral("replace"), 0, false, {}, QStringLiteral("replace rows of these tags already in the range")}},
+     {QStringLiteral("replace"), 0, false, {}, QStringLiteral("replace rows of these tags already in the range")},
+     {QStringLiteral("add-to-tag-list"), 0, false, {}, QStringLiteral("add the tags to the collector's tag list")},
+     CollectorConfigPasswordFileOption()},
     0,
     kCollectorTool};
 
@@ -115,6 +155,22 @@ int RunCollectorDatalogGenerate(const QStringList& args, const CtlEnvironment& e
     settings = CollectorSourceSettings::read(program.config());
   } catch (const QorError& e) {
     return Fail(env, info, e.text());
+  }
+  // The tag list is checked before anything is written, so a refusal leaves the datalog as it was.
+  const bool addToTagList = parsed->has(QStringLiteral("add-to-tag-list"));
+  std::optional<TagList> tagList;
+  if (addToTagList) {
+    QString why;
+    if (!AuthorizeCollectorConfigChange(program, *parsed, &why)) return Fail(env, info, why + QStringLiteral("; nothing was written"));
+    try {
+      tagList.emplace(program);
+      if (!tagList->load()) {
+        return Fail(env, info, QStringLiteral("M52904\\TAGCOUNT is not a number, so the tag list cannot be added to; "
+                                              "nothing was written"));
+      }
+    } catch (const QorError& e) {
+      return Fail(env, info, e.text());
+    }
   }
   const SourceConnectionSettings& c = settings.connection;
   const QString where = QStringLiteral("%1 datalog %2 on %3").arg(c.provider.trimmed(), c.catalog, c.dataSource);
@@ -177,6 +233,25 @@ int RunCollectorDatalogGenerate(const QStringList& args, const CtlEnvironment& e
   out << "Took " << QString::number(seconds, 'f', 1) << " s." << Qt::endl;
   program.log().WriteLog(QStringLiteral("Generated %1 row(s) of %2 tag(s) in %3 s").arg(r.rows()).arg(r.tags).arg(seconds),
                          0);
+  if (!tagList) return Exit::kOk;
+  QStringList keys;
+  for (const demo::Signal& s : g.series) keys << s.tagKey();
+  try {
+    const int added = tagList->add(keys);
+    QString why;
+    if (!SaveCollectorConfiguration(program, &why)) {
+      return Fail(env, info, QStringLiteral("the values are in the datalog, but the tag list was not saved: ") + why);
+    }
+    out << "Tag list: " << added << " tag(s) added, " << tagList->size() << " in all; configuration saved to "
+        << program.config().path() << Qt::endl;
+    if (const int left = tagList->missing(keys); left > 0) {
+      return Fail(env, info, QStringLiteral("the tag list is full (%1 tags): %2 of the generated tags are not in it")
+                                 .arg(TagSelectionModel::kMaxTags)
+                                 .arg(left));
+    }
+  } catch (const QorError& e) {
+    return Fail(env, info, QStringLiteral("the values are in the datalog, but the tag list was not saved: ") + e.text());
+  }
   return Exit::kOk;
 }
 
