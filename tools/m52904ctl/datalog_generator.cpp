@@ -84,15 +84,6 @@ QString IndexList(const QList<int>& indexes) {
 
 }  // namespace
 
-int64_t DatalogGenerator::countSteps(const DatalogGeneration& g) {
-  if (g.stepSeconds < 1 || !(g.from < g.to)) return 0;
-  if (!g.localTime) return (g.from.secondsTo(g.to) + g.stepSeconds - 1) / g.stepSeconds;
-  int64_t steps = 0;
-  LocalClockShows shows;
-  ForEachStep(g, g.from, g.to, shows, [&steps](const DateTime&) { ++steps; });
-  return steps;
-}
-
 bool DatalogGenerator::fail(const QString& what) {
   error_ = what;
   return false;

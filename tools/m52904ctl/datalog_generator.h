@@ -13,7 +13,8 @@
 // (nothing written) unless `replace` is set, which deletes them first. Everything happens in one
 // transaction: it is written whole or not at all (a failure or a stop rolls it back).
 // The embedded engine is written through the sqlite3 library on Qt's own handle (Qt's statement
-// layer costs more than the rows themselves); PostgreSQL through multi-row inserts.
+// layer would cost about as much again as the rows), PostgreSQL through multi-row inserts; see
+// datalog_row_writer.h.
 //
 //   DatalogGenerator generator(connection);   // open
 //   DatalogGeneration g{GeneratedSignals(200), from, to, 10};
@@ -72,9 +73,6 @@ class DatalogGenerator {
   bool stopped() const { return stopped_; }
   // True when the rows already in the range made the generation refuse.
   bool refusedExistingRows() const { return refusedExisting_; }
-
-  // The time steps of a range as the datalog's clock shows them (see above).
-  static int64_t countSteps(const DatalogGeneration& generation);
 
  private:
   bool fail(const QString& what);
