@@ -389,6 +389,8 @@ TEST_P(DatalogGenerateSqliteTest, BadArgumentsAndDatalogsAreRefusedWithTheirMess
       {Generate(2000, QStringLiteral("2000-01-01 00:00:00"), QStringLiteral("2024-01-01 00:00:00"), 1), 2,
        "more than the 1000000000 a demo datalog takes"},
       {Generate(3, from, to, 10, {QStringLiteral("--frob")}), 2, "--frob"},
+      {Generate(3, from, to, 10, {QStringLiteral("--config-password-file"), QStringLiteral("pw")}), 2,
+       "--config-password-file goes with --add-to-tag-list"},
   };
   for (const Case& c : cases) {
     const ToolRun r = tool(c.args);

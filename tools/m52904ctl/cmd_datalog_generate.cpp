@@ -140,6 +140,9 @@ int RunCollectorDatalogGenerate(const QStringList& args, const CtlEnvironment& e
     seed = parsed->value(QStringLiteral("seed")).trimmed().toULongLong(&ok);
     if (!ok) return usage(QStringLiteral("--seed takes a whole number from 0 up"));
   }
+  if (parsed->has(CollectorConfigPasswordFileOption().name) && !parsed->has(QStringLiteral("add-to-tag-list"))) {
+    return usage(QStringLiteral("--config-password-file goes with --add-to-tag-list"));
+  }
   const int64_t rowsAsked = (from->secondsTo(*to) + *step - 1) / *step * *tags;
   if (rowsAsked > kMaxRows) {
     return usage(QStringLiteral("that is %1 rows, more than the %2 a demo datalog takes; shorten the range or lengthen "
@@ -161,7 +164,7 @@ int RunCollectorDatalogGenerate(const QStringList& args, const CtlEnvironment& e
   std::optional<TagList> tagList;
   if (addToTagList) {
     QString why;
-    if (!AuthorizeCollectorConfigChange(program, *parsed, &why)) return Fail(env, info, why + QStringLiteral("; nothing was written"));
+    if (!AuthorizeCollectorConfigChange(program, *parsed, &why)) return Fail(env, info, why);
     try {
       tagList.emplace(program);
       if (!tagList->load()) {
