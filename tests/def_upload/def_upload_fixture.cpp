@@ -49,11 +49,11 @@ UploadRun DefUploadTest::UploadMembers(const PackageMembers& members) {
   return Upload(packagePath());
 }
 
-QStringList DefUploadTest::Snapshot() {
+std::string DefUploadTest::Snapshot() {
   QStringList rows;
   auto root = host_->Root();
   EXPECT_TRUE(root);
-  if (!root) return rows;
+  if (!root) return {};
   for (const char* sql : {"select ID, DIRNAME, FILENAME, FILEDATA, AUDITUSER, AUDITTIMESTAMP from FILES order by ID",
                           "select * from g2_Server_LU order by LU_ID, LU_VERSION, LU_LOCALE_ID",
                           "select * from g2_LU_F_LU order by LU_ID, LU_VERSION, LU_LOCALE_ID, KEYVALUE"}) {
@@ -66,7 +66,7 @@ QStringList DefUploadTest::Snapshot() {
       rows << values.join(QLatin1Char('|'));
     }
   }
-  return rows;
+  return rows.join(QLatin1Char('\n')).toStdString();
 }
 
 QStringList DefUploadTest::StrayEntries() const {

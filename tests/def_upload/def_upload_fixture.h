@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 #include "importer/target/definition_upload/common_def_upload.h"
 #include "tests/def_upload/definition_packages.h"
@@ -31,8 +32,9 @@ class DefUploadTest : public ::testing::TestWithParam<HostEngine> {
   // Writes the members as a package in the scratch folder and uploads it.
   UploadRun UploadMembers(const PackageMembers& members);
 
-  // Every row of FILES, g2_Server_LU and g2_LU_F_LU, one text per row (file data in hex).
-  QStringList Snapshot();
+  // Every row of FILES, g2_Server_LU and g2_LU_F_LU, one line per row (file data in hex); a
+  // standard string, so that a difference prints readably.
+  std::string Snapshot();
   int Rows(const QString& table) { return host_->RootValue(QStringLiteral("select count(*) from ") + table).toInt(); }
   // The message shown (logged at level 0, as the host's context has no message boxes).
   bool Shown(const QString& message) const { return host_->logLines().contains(QStringLiteral("0|") + message); }

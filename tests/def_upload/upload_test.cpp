@@ -135,7 +135,7 @@ TEST_P(DefUploadTest, FlagsAndCaptionsFollowTheValueRules) {
 
 TEST_P(DefUploadTest, RegisteredDefinitionIsNotUploadedAgain) {
   ASSERT_TRUE(Upload(SamplePackagePath()).ok);
-  const QStringList before = Snapshot();
+  const std::string before = Snapshot();
   host_->ClearLog();
   const UploadRun again = Upload(SamplePackagePath());
   EXPECT_FALSE(again.ok);
@@ -184,7 +184,7 @@ TEST_P(DefUploadTest, RefusedPackagesLeaveTheHostAsItWas) {
   ASSERT_TRUE(UploadMembers(WithMember(SampleMembers(), QStringLiteral("version"), "0.9")).ok);
   host_->RootExec("insert into FILES (DIRNAME, FILENAME, FILEDATA, AUDITUSER) values (?, 'HELP.CHM', ?, 'EARLIER')",
                   {kSampleDir, QByteArray("earlier help")});
-  const QStringList before = Snapshot();
+  const std::string before = Snapshot();
   const QString temp = QDir(programFolder()).filePath(QStringLiteral("temp"));
   const QString definitionFolder = temp + QStringLiteral("/52904/1033/1.0");
 
@@ -330,7 +330,7 @@ TEST_P(DefUploadTest, DatabaseErrorHalfWayLeavesTheHostAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host_->RootExec(QLatin1String(sqlite ? c.sqliteTrigger : c.postgresTrigger));
-    const QStringList before = Snapshot();
+    const std::string before = Snapshot();
     host_->ClearLog();
     const UploadRun run = Upload(SamplePackagePath());
     EXPECT_FALSE(run.ok);
