@@ -8,6 +8,7 @@
 
 #include "foundation/db/query.h"
 #include "foundation/db/sql_values.h"
+#include "importer/target/definition_upload/blob_io.h"
 #include "importer/target/definition_upload/definition_package.h"
 #include "tests/def_upload/def_upload_fixture.h"
 
@@ -375,6 +376,31 @@ TEST_P(DefUploadTest, MenuCommandConnectsThenAsksForThePackage) {
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_TRUE(LoggedContaining(QStringLiteral("0|Error :\n"))) << host_->logLines().join('\n').toStdString();
   host_->RestoreDataSource();
+}
+
+TEST_P(DefUploadTest, FileUploadOnItsOwnConnection) {
+  const QString local = QDir(programFolder()).filePath(QStringLiteral("manual.pdf"));
+  const auto write = [&](const QByteArray& bytes) {
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  write(QByteArray("first\0version", 13));
+  QString id;
+  ASSERT_TRUE(UploadFileBlob(Context(), OpenContext(), local, QStringLiteral("docs"), QStringLiteral("Manual.pdf"), &id));
+  EXPECT_NE(id, QLatin1String(kFailedFileId));
+  write("second");
+  QString again;
+  ASSERT_TRUE(UploadFileBlob(Context(), OpenContext(), local, QStringLiteral("DOCS"), QStringLiteral("manual.PDF"), &again));
+  EXPECT_EQ(again, id);
+  EXPECT_EQ(host_->RootValue("select FILEDATA from FILES where DIRNAME = 'DOCS' and FILENAME = 'MANUAL.PDF'").toByteArray(),
+            QByteArray("second"));
+
+  QString missing;
+  EXPECT_FALSE(UploadFileBlob(Context(), OpenContext(), local + QStringLiteral(".gone"), QStringLiteral("docs"),
+                              QStringLiteral("gone.pdf"), &missing));
+  EXPECT_EQ(missing, QLatin1String(kFailedFileId));
+  EXPECT_EQ(Rows(QStringLiteral("FILES")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, DefUploadTest, ::testing::Values(HostEngine::SQLite, HostEngine::PostgreSQL),

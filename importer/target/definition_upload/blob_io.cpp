@@ -12,7 +12,7 @@
 namespace qor {
 namespace {
 
-const QString kFailedId = QStringLiteral("-1");
+const QString kFailedId = QLatin1String(kFailedFileId);
 
 }  // namespace
 

@@ -21,6 +21,8 @@ class Connection;
 }
 
 inline constexpr int64_t kMaxBlobFileBytes = 64LL * 1024 * 1024;
+// The ID answered when nothing was stored.
+inline constexpr const char* kFailedFileId = "-1";
 
 // *why says what failed (a missing or unreadable file, the database's error).
 QString StoreFileBlob(db::Connection& rootConnection, const HostContext& context, const QString& localPath,

@@ -14,7 +14,7 @@
 namespace qor {
 namespace {
 
-const QString kFailedId = QStringLiteral("-1");
+const QString kFailedId = QLatin1String(kFailedFileId);
 const QString kBadXml = QStringLiteral("Could not read XML File. G2_Server_LU file is in an incorrect state.");
 const QString kBadIdentity =
     QStringLiteral("There was an error Reading the collector, locale, or version definition files. ");
