@@ -50,7 +50,7 @@ TEST_F(ImportCommand, InteractiveImportStoresTheRangeAndNoLastRun) {
   EXPECT_FALSE(r.out.contains(QStringLiteral("Wrote "))) << "written values go to the log unless --verbose";
   EXPECT_TRUE(r.out.contains(QStringLiteral("Log: ") + home())) << r.all();
   ExpectTankLevelAverages(hostFolder(), 12);
-  EXPECT_EQ(CountRows(QStringLiteral("PLANT1"), QStringLiteral("select count(*) from DATADDH where VARID = 107 and TEXTVALUE = '215'")),
+  EXPECT_EQ(CountRows(QStringLiteral("PLANT1"), QStringLiteral("select count(*) from DATADDH where VARID = 107 and TEXTVALUE = 'PREMIUM'")),
             4);  // the product grade from 08:00 to 12:00
   EXPECT_EQ(CountRows(QStringLiteral("QORROOT"), QStringLiteral("select count(*) from g2_server_run")), 0);
   EXPECT_EQ(CountRows(QStringLiteral("QORROOT"), QStringLiteral("select count(*) from CALCQUEUE")), 0);

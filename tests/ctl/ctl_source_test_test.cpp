@@ -58,7 +58,7 @@ TEST_F(SourceTestCommand, ComputesStatisticsOfTheDataFiles) {
   r = Run(Query(QStringLiteral("LAST"), QStringLiteral("StringTable.GRADE"), DemoDay().addHours(9), DemoDay().addHours(10),
                 {QStringLiteral("--text")}));
   ASSERT_EQ(r.code, 0) << r.all();
-  EXPECT_EQ(r.out, QStringLiteral("215\n"));
+  EXPECT_EQ(r.out, QStringLiteral("PREMIUM\n"));
 }
 
 TEST_F(SourceTestCommand, NothingToReadIsNullAndBadInputFails) {

@@ -22,6 +22,7 @@ extern const CommandInfo kTestConnection;
 extern const CommandInfo kLastRuns;
 extern const CommandInfo kSourceTest;
 extern const CommandInfo kImport;
+extern const CommandInfo kUploadDefinition;
 
 int RunConfigGet(const QStringList& args, const CtlEnvironment& env);
 int RunConfigSet(const QStringList& args, const CtlEnvironment& env);
@@ -30,6 +31,7 @@ int RunTestConnection(const QStringList& args, const CtlEnvironment& env);
 int RunLastRuns(const QStringList& args, const CtlEnvironment& env);
 int RunSourceTest(const QStringList& args, const CtlEnvironment& env);
 int RunImport(const QStringList& args, const CtlEnvironment& env);
+int RunUploadDefinition(const QStringList& args, const CtlEnvironment& env);
 
 // Every subcommand, in the order the tool's help lists them.
 QList<Command> AllCommands();

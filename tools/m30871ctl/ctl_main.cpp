@@ -30,6 +30,7 @@ QList<Command> AllCommands() {
       {&kLastRuns, &RunLastRuns},
       {&kSourceTest, &RunSourceTest},
       {&kHostInit, &RunHostInit},
+      {&kUploadDefinition, &RunUploadDefinition},
   };
 }
 

@@ -25,6 +25,7 @@ extern const CommandInfo kCollectorOutputSourceTags;
 extern const CommandInfo kCollectorConfigGet;
 extern const CommandInfo kCollectorConfigSet;
 extern const CommandInfo kCollectorDatalogInit;
+extern const CommandInfo kCollectorDatalogGenerate;
 
 int RunCollectorRun(const QStringList& args, const CtlEnvironment& env);
 int RunCollectorHistorical(const QStringList& args, const CtlEnvironment& env);
@@ -34,6 +35,7 @@ int RunCollectorOutputSourceTags(const QStringList& args, const CtlEnvironment& 
 int RunCollectorConfigGet(const QStringList& args, const CtlEnvironment& env);
 int RunCollectorConfigSet(const QStringList& args, const CtlEnvironment& env);
 int RunCollectorDatalogInit(const QStringList& args, const CtlEnvironment& env);
+int RunCollectorDatalogGenerate(const QStringList& args, const CtlEnvironment& env);
 
 // Every subcommand, in the order the tool's help lists them.
 QList<CollectorCommand> AllCollectorCommands();

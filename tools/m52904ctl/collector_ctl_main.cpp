@@ -31,6 +31,7 @@ QList<CollectorCommand> AllCollectorCommands() {
       {&kCollectorConfigGet, &RunCollectorConfigGet},
       {&kCollectorConfigSet, &RunCollectorConfigSet},
       {&kCollectorDatalogInit, &RunCollectorDatalogInit},
+      {&kCollectorDatalogGenerate, &RunCollectorDatalogGenerate},
   };
 }
 
