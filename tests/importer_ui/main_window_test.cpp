@@ -3,6 +3,8 @@
 // connection test and the remembered geometry.
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
+#include <QProcess>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -122,7 +124,6 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandInOrderAndLaterWindowsAreDisabledWit
       {"mnuConfigSource", "data files"},             {"mnuConfigNTSvc", "schedule"},
       {"mnuConfigAdvanced", "options"},              {"mnuActivityLogView", "activity log"},
       {"mnuStatusAndControl", "status"},             {"mnuSourceReadTest", "source read test"},
-      {"mnuUploadDefinition", "definition file"},
   };
   for (const auto& [name, says] : pending) {
     QAction* a = Action(QLatin1String(name));
@@ -419,6 +420,60 @@ TEST_F(MainWindowTest, TestConnectionReportsTheOutcome) {
   ASSERT_EQ(presenter_.boxes.size(), 2u);
   EXPECT_EQ(presenter_.boxes[1].prompt, QStringLiteral("Unable to init Zintra Connection Manager"));
   EXPECT_EQ(presenter_.boxes[1].buttons, MsgBox::kExclamation);
+}
+
+TEST_F(MainWindowTest, UploadDefinitionRegistersTheChosenPackageAndReportsAFailure) {
+  MakeDemoPlant();
+  OpenWindow();
+  const QString package = home() + QStringLiteral("/sample.g2_Server_lu");
+  QProcess make;
+  make.start(QStringLiteral("bash"), {QStringLiteral(QOR_SOURCE_DIR "/deploy/definition/make_sample_package.sh"), package});
+  ASSERT_TRUE(make.waitForFinished(30000));
+  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  auto registered = [this] {
+    const QStringList rows = HostSnapshot();
+    return std::count_if(rows.begin(), rows.end(),
+                         [](const QString& row) { return row.startsWith(QStringLiteral("QORROOT.g2_Server_LU|")); });
+  };
+  const auto before = registered();
+  QAction* upload = Action(QStringLiteral("mnuUploadDefinition"));
+  ASSERT_TRUE(upload->isEnabled());
+  auto choose = [](const QString& path) {
+    WhenModal([path](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Please Locate your new Definition File."));
+      EXPECT_TRUE(dialog->nameFilters().contains(QStringLiteral("G2_Server_LU Files (*.g2_Server_lu)")));
+      if (path.isEmpty()) {
+        dialog->reject();
+      } else {
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept() checks the file
+      }
+    });
+  };
+
+  // No file chosen: nothing uploaded, nothing reported as a failure.
+  choose(QString());
+  upload->trigger();
+  EXPECT_TRUE(presenter_.boxes.empty());
+  EXPECT_FALSE(ListLines().contains(QStringLiteral("Upload Failed.")));
+  EXPECT_EQ(registered(), before);
+
+  choose(package);
+  upload->trigger();
+  EXPECT_TRUE(presenter_.boxes.empty());
+  EXPECT_TRUE(ListLines().contains(QStringLiteral("Upload Successful")));
+  EXPECT_EQ(registered(), before + 1);
+
+  // The same definition again is refused: the upload's message, then "Failed to upload".
+  choose(package);
+  upload->trigger();
+  ASSERT_GE(presenter_.boxes.size(), 1u);
+  EXPECT_EQ(presenter_.boxes.back().prompt, QStringLiteral("Failed to upload"));
+  EXPECT_EQ(presenter_.boxes.back().buttons, MsgBox::kOkOnly);
+  EXPECT_EQ(ListLines().last(), QStringLiteral("Upload Failed."));
+  EXPECT_EQ(registered(), before + 1);
 }
 
 TEST_F(MainWindowTest, GeometryIsRememberedAndTheWindowHasSensibleMinimums) {

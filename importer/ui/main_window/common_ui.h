@@ -83,6 +83,7 @@ class CommonUI : public QMainWindow {
   void RunImport(bool testMode, bool selectedVariables);
   void SaveAllConfiguration();
   void TestConnection();
+  void UploadDefinition();
   void ShowAbout();
   void ShowHelpTopic(const char* topic);
   bool OpenUrl(const QUrl& url);

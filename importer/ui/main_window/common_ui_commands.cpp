@@ -6,6 +6,7 @@
 #include "importer/ui/main_window/activity_list.h"
 #include "importer/ui/main_window/common_help_about.h"
 #include "importer/ui/main_window/common_ui.h"
+#include "importer/ui/main_window/definition_upload_command.h"
 #include "importer/ui/main_window/host_connection_test.h"
 #include "importer/ui/main_window/import_progress_panel.h"
 #include "importer/ui/main_window/interactive_import.h"
@@ -46,6 +47,8 @@ void CommonUI::SaveAllConfiguration() {
 }
 
 void CommonUI::TestConnection() { TestConnectionToZintra(program_); }
+
+void CommonUI::UploadDefinition() { UploadDefinitionToZintra(program_, this); }
 
 void CommonUI::ShowAbout() {
   CommonHelpAbout about(icons_, [this](const QUrl& url) { return OpenUrl(url); }, this);

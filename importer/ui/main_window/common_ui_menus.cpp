@@ -44,9 +44,6 @@ const char* const kLastRunTip =
 const char* const kSourceTestTip =
     "Opens the source read test (one variable's values read from the data files), which this version does not "
     "contain yet. Meanwhile: m30871ctl source-test.";
-const char* const kUploadTip =
-    "Uploads a new collector definition file (*.g2_Server_lu) to Zintra; this version does not contain the upload "
-    "yet.";
 
 QString Tip(const char* text) { return QString::fromUtf8(text); }
 
@@ -126,9 +123,11 @@ void CommonUI::BuildMenus() {
 
   // Utilities
   QMenu* utilities = addMenu(nullptr, bar, QStringLiteral("mnuUtilities"), QStringLiteral("&Utilities"));
-  utilities->addAction(NewPendingCommand(QStringLiteral("mnuUploadDefinition"),
-                                         QStringLiteral("Upload definition file to Zintra"), Tip(kUploadTip),
-                                         QStringLiteral("upload")));
+  QAction* upload = NewCommand(QStringLiteral("mnuUploadDefinition"), QStringLiteral("Upload definition file to Zintra"),
+                               QStringLiteral("upload"));
+  upload->setToolTip(QStringLiteral("Registers a collector definition package (*.g2_Server_lu) in Zintra"));
+  utilities->addAction(upload);
+  connect(upload, &QAction::triggered, this, &CommonUI::UploadDefinition);
 
   // Support
   QMenu* support = addMenu(nullptr, bar, QStringLiteral("mnuSupport"), QStringLiteral("&Support"));
