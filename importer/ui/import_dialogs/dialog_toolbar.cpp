@@ -32,11 +32,14 @@ QIcon DialogIcon(const QWidget* widget, const QString& key) {
   const QString lower = key.toLower();
   for (const IconChoice& choice : kIcons) {
     if (lower != QLatin1String(choice.key)) continue;
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(choice.themeName));
-    if (!themed.isNull()) return themed;
+    // The key itself first (a theme made for this program), then the desktop's usual name.
+    for (const QString& name : {lower, QString::fromLatin1(choice.themeName)}) {
+      const QIcon themed = QIcon::fromTheme(name);
+      if (!themed.isNull()) return themed;
+    }
     return widget->style()->standardIcon(choice.fallback, nullptr, widget);
   }
-  return QIcon();
+  return QIcon::fromTheme(lower);
 }
 
 QToolBar* NewDialogToolBar(QWidget* parent) {

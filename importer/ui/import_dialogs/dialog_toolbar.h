@@ -1,6 +1,8 @@
 #pragma once
 // The toolbars and button images of the import's windows. An image is looked up by its key in
-// the desktop's icon theme, with one of the style's standard pictures when the theme has none.
+// the desktop's icon theme (the key itself, then the usual theme name for it), with one of the
+// style's standard pictures when the theme has neither. DialogIcon is the one place the windows
+// take their pictures from.
 // A toolbar button is a QAction named by its key (so tests and the dispatch find it by that
 // name) whose trigger hands the key to the window's dispatch.
 #include <QIcon>
