@@ -27,7 +27,7 @@ CommonCollectorFolderNotFoundDialog::CommonCollectorFolderNotFoundDialog(CommonC
   auto* text = new QLabel(model_.text(), this);
   text->setObjectName(QStringLiteral("lblQuestion"));
   text->setWordWrap(true);
-  text->setMinimumWidth(320);
+  text->setMinimumWidth(360);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(text, 1);
   layout->addLayout(row);

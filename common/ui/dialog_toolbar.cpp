@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
 #include <QWidget>
 
 namespace qor {
 namespace {
+
+constexpr int kToolbarImage = 24;
 
 struct KeyImage {
   const char* themeName;
@@ -42,7 +45,14 @@ QIcon ButtonIcon(const QString& key, const QWidget* widget) {
   const QStyle* style = widget ? widget->style() : QApplication::style();
   const auto found = KeyImages().constFind(key.toLower());
   if (found == KeyImages().constEnd()) return QIcon();
-  return QIcon::fromTheme(QLatin1String(found->themeName), style->standardIcon(found->fallback, nullptr, widget));
+  const QIcon icon =
+      QIcon::fromTheme(QLatin1String(found->themeName), style->standardIcon(found->fallback, nullptr, widget));
+  // Some standard images exist only small; a toolbar image is drawn at its full size like the others.
+  const QPixmap largest = icon.pixmap(QSize(kToolbarImage, kToolbarImage));
+  if (largest.isNull() || largest.width() >= kToolbarImage) return icon;
+  QIcon sized(icon);
+  sized.addPixmap(largest.scaled(kToolbarImage, kToolbarImage, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  return sized;
 }
 
 DialogToolbar::DialogToolbar(QWidget* window, Handler handler)
@@ -51,7 +61,7 @@ DialogToolbar::DialogToolbar(QWidget* window, Handler handler)
   toolbar_->setMovable(false);
   toolbar_->setFloatable(false);
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  toolbar_->setIconSize(QSize(24, 24));
+  toolbar_->setIconSize(QSize(kToolbarImage, kToolbarImage));
   QObject::connect(toolbar_, &QToolBar::actionTriggered, toolbar_, [this](QAction* action) {
     const QString key = action->data().toString();
     if (!key.isEmpty() && handler_) handler_(key.toLower());

@@ -108,7 +108,7 @@ CommonConfigAdvanced::CommonConfigAdvanced(ImporterProgram& program, QWidget* pa
 
   model_.RefreshFromConfiguration();
   showModel();
-  setMinimumSize(600, 420);
+  setMinimumSize(760, 440);
 }
 
 CommonConfigAdvanced::~CommonConfigAdvanced() = default;

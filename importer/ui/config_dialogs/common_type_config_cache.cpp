@@ -61,7 +61,8 @@ CommonTypeConfigCache::CommonTypeConfigCache(ImporterProgram& program, QWidget* 
            QStringLiteral("txtDays"), QStringLiteral("[1 - 300]"), &chkDays_, &txtDays_);
   limitRow(2, QStringLiteral("chkBytes"), QStringLiteral("Number of Bytes cached is below"), QStringLiteral("txtBytes"),
            QStringLiteral("[1 - 10368000]"), &chkBytes_, &txtBytes_);
-  grid->setColumnStretch(3, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setHorizontalSpacing(12);
   body->addWidget(limits);
   body->addStretch();
 
@@ -78,7 +79,7 @@ CommonTypeConfigCache::CommonTypeConfigCache(ImporterProgram& program, QWidget* 
   model_.Load();
   showModel();
   follow();
-  setMinimumWidth(480);
+  setMinimumWidth(560);
 }
 
 CommonTypeConfigCache::~CommonTypeConfigCache() = default;
