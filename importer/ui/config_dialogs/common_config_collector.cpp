@@ -55,14 +55,14 @@ CommonConfigCollector::CommonConfigCollector(ImporterProgram& program, QWidget* 
 
   connect(configure, &QPushButton::clicked, this, [this] { ShowCollectorConfiguration(); });
   connect(launch, &QPushButton::clicked, this, [this] { model_.LaunchCollector(); });
-  connect(dbCollector_, &QComboBox::currentIndexChanged, this, [this](int index) { model_.select(index); });
-
   QApplication::setOverrideCursor(Qt::WaitCursor);
   model_.Open();
   QApplication::restoreOverrideCursor();
   for (const CommonConfigCollectorModel::Entry& entry : model_.entries())
     dbCollector_->addItem(entry.name, entry.interfaceId);
   dbCollector_->setCurrentIndex(model_.selected());
+  // Only now: filling the list moves its current entry, which is not the user's choice.
+  connect(dbCollector_, &QComboBox::currentIndexChanged, this, [this](int index) { model_.select(index); });
   collectorFrame_->setVisible(model_.collectorButtonsVisible());
   setMinimumWidth(440);
   adjustSize();

@@ -91,6 +91,7 @@ void CommonNTActivity::load() {
     return;
   }
   watcher_->EnableLogAutoRefresh(settings.logRefreshSeconds, settings.logRefreshBytes);
+  watcher_->RefreshLog();  // the configured amount at once, not only from the first tick
 }
 
 void CommonNTActivity::onToolbar(const QString& key) {
