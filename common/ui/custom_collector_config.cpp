@@ -164,8 +164,7 @@ QWidget* CustomCollectorConfig::makeConnectionTab() {
 
   connect(test, &QPushButton::clicked, this, [this] {
     takeConnection();
-    WaitCursor wait;
-    model_.TestConnection();
+    model_.TestConnection();  // tells its outcome in a message box: no hourglass over it
   });
   connect(reload, &QPushButton::clicked, this, [this] {
     takeConnection();

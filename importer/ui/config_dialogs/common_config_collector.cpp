@@ -1,6 +1,5 @@
 #include "importer/ui/config_dialogs/common_config_collector.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,9 +54,7 @@ CommonConfigCollector::CommonConfigCollector(ImporterProgram& program, QWidget* 
 
   connect(configure, &QPushButton::clicked, this, [this] { ShowCollectorConfiguration(); });
   connect(launch, &QPushButton::clicked, this, [this] { model_.LaunchCollector(); });
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   model_.Open();
-  QApplication::restoreOverrideCursor();
   for (const CommonConfigCollectorModel::Entry& entry : model_.entries())
     dbCollector_->addItem(entry.name, entry.interfaceId);
   dbCollector_->setCurrentIndex(model_.selected());
