@@ -56,3 +56,24 @@ TEST(IconManager, AKeyWithoutADrawingStillGetsAPicture) {
 
 }  // namespace
 }  // namespace qor::ui::test
+
+namespace qor::ui::test {
+namespace {
+
+TEST(IconManager, TheDrawingsBecomeTheProgramsIconTheme) {
+  IconManager::InstallIconTheme();
+  EXPECT_EQ(QIcon::themeName(), QLatin1String(IconManager::kThemeName));
+  // Dialogs ask by key, or by the usual name of a button's picture.
+  for (const char* name : {"save", "help", "wizard", "addall", "document-save", "help-contents", "window-close",
+                           "dialog-ok-apply", "network-connect", "dialog-ok", "dialog-cancel", "view-refresh",
+                           "media-playback-start", "media-playback-stop", "folder-open", "edit-select-all"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(QIcon::hasThemeIcon(QLatin1String(name)));
+    EXPECT_TRUE(HasInk(QIcon::fromTheme(QLatin1String(name)).pixmap(24, 24)));
+  }
+  IconManager::InstallIconTheme();  // twice changes nothing
+  EXPECT_EQ(QIcon::themeName(), QLatin1String(IconManager::kThemeName));
+}
+
+}  // namespace
+}  // namespace qor::ui::test

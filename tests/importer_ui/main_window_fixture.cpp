@@ -101,6 +101,7 @@ CommonUI& MainWindowTest::OpenWindow() {
     openedUrls_ << url;
     return true;
   };
+  options.serviceControl = &services_;
   window_ = StartInteractive(*program_, icons_, options);
   QObject::connect(window_.get(), &CommonUI::programEnded, [this] { ++programEnded_; });
   return *window_;

@@ -22,6 +22,7 @@
 #include "foundation/core/clock.h"
 #include "foundation/core/date_time.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
+#include "foundation/service/fake_service_control.h"
 #include "importer/core/program/importer_program.h"
 #include "importer/ui/icons/icon_manager.h"
 #include "importer/ui/main_window/common_ui.h"
@@ -91,6 +92,7 @@ class MainWindowTest : public ::testing::Test {
   QStringList helpPages_;
   QList<QUrl> openedUrls_;
   IconManager icons_;
+  FakeServiceControl services_;  // what the service windows watch
   std::unique_ptr<CommonUI> window_;
   int programEnded_ = 0;
   QByteArray savedTz_;

@@ -17,8 +17,10 @@
 namespace qor::ui::test {
 namespace {
 
-const QStringList kImportCommands{"mnuImportAll", "mnuImportSelected", "mnuTestImportAll", "mnuTestImportSelected",
-                                  "tbr_wizard", "tbr_selectvar"};
+// The commands that start an import or change what it reads.
+const QStringList kImportCommands{"mnuImportAll",      "mnuImportSelected",  "mnuTestImportAll", "mnuTestImportSelected",
+                                  "tbr_wizard",        "tbr_selectvar",      "mnuConfigZintra",  "mnuConfigCollector",
+                                  "mnuConfigSource",   "mnuConfigNTSvc",     "mnuConfigAdvanced", "mnuSourceReadTest"};
 
 class MainWindowImportTest : public MainWindowTest {
  protected:

@@ -118,17 +118,49 @@ TEST_F(MainWindowTest, MenusHoldEveryCommandInOrderAndLaterWindowsAreDisabledWit
     EXPECT_EQ(captions(menu), expected) << name;
   }
 
-  // Windows of a later version: disabled, never silently doing nothing, and saying what they open.
-  const std::pair<const char*, const char*> pending[] = {
-      {"mnuConfigZintra", "Connection To Zintra"},   {"mnuConfigCollector", "collector designation"},
-      {"mnuConfigSource", "data files"},             {"mnuConfigNTSvc", "schedule"},
-      {"mnuConfigAdvanced", "options"},              {"mnuActivityLogView", "activity log"},
-      {"mnuStatusAndControl", "status"},             {"mnuSourceReadTest", "source read test"},
+  // A window of a later version: disabled, never silently doing nothing, and saying what it opens.
+  for (QAction* a : window().findChildren<QAction*>()) {
+    if (a->objectName().startsWith(QStringLiteral("mnu")) && !a->isEnabled()) {
+      EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
+      EXPECT_NE(a->toolTip(), QString(a->text()).remove(QLatin1Char('&'))) << a->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ConfigurationAndServiceWindowsOpenFromTheirMenuItems) {
+  OpenWindow();
+  // Modal: loaded for one showing over the main window.
+  const std::pair<const char*, const char*> modal[] = {
+      {"mnuConfigZintra", "CommonConfigZintra"},   {"mnuConfigCollector", "CommonConfigCollector"},
+      {"mnuConfigSource", "CustomConfig"},         {"mnuConfigNTSvc", "CommonConfigNTSvc"},
+      {"mnuConfigAdvanced", "CommonConfigAdvanced"}, {"mnuStatusAndControl", "CommonNTControl"},
+      {"mnuSourceReadTest", "CommonTestSource"},
   };
-  for (const auto& [name, says] : pending) {
-    QAction* a = Action(QLatin1String(name));
-    EXPECT_FALSE(a->isEnabled()) << name;
-    EXPECT_TRUE(a->toolTip().contains(QLatin1String(says))) << name << ": " << a->toolTip().toStdString();
+  for (const auto& [item, windowName] : modal) {
+    SCOPED_TRACE(item);
+    QString shown;
+    QWidget* owner = nullptr;
+    WhenModal([&](QWidget* w) {
+      shown = w->objectName();
+      owner = w->parentWidget();
+      w->close();
+    });
+    QAction* action = Action(QLatin1String(item));
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    EXPECT_EQ(shown, QLatin1String(windowName));
+    EXPECT_EQ(owner, &window());
+    EXPECT_EQ(window().findChild<QWidget*>(QLatin1String(windowName)), nullptr);  // unloaded after closing
+  }
+  // The activity log view: a new modeless window each time, so several can be open.
+  Action(QStringLiteral("mnuActivityLogView"))->trigger();
+  window().ButtonClick(QStringLiteral("setup"));
+  const QList<QWidget*> views = window().findChildren<QWidget*>(QStringLiteral("CommonNTActivity"));
+  EXPECT_EQ(views.size(), 2);
+  for (QWidget* view : views) {
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->isModal());
+    view->close();
   }
 }
 
@@ -161,9 +193,7 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirCaptionsKeysAndTooltips) {
       EXPECT_EQ(actions[i]->toolTip(), QLatin1String(expected[i].tooltip));
     }
   }
-  // A button follows its command: "Activity Log View" is a window of a later version.
-  EXPECT_FALSE(actions[2]->isEnabled());
-  EXPECT_TRUE(actions[2]->toolTip().contains(QStringLiteral("activity log")));
+  EXPECT_TRUE(actions[2]->isEnabled());
   EXPECT_EQ(actions[1]->isEnabled(), program_->seams().variablePicker != nullptr);
 }
 
@@ -282,10 +312,16 @@ TEST_F(MainWindowTest, SaveAllConfigurationReportsTheOutcome) {
   EXPECT_TRUE(file.readAll().contains("/srv/plant/data"));
   file.close();
 
-  // Password protection without a password prompt: refused, the file keeps its value.
+  // A protected configuration asks for its password first; cancelled: refused, the file keeps its value.
   Set(ImporterKeys::kPasswordProtectConfig, QStringLiteral("YES"));
   Set(ImporterKeys::kM30871Path, QStringLiteral("/elsewhere"));
+  QString asked;
+  WhenModal([&](QWidget* w) {
+    asked = w->objectName();
+    w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+  });
   save->trigger();
+  EXPECT_EQ(asked, QStringLiteral("CommonAskForConfigPassword"));
   ASSERT_EQ(presenter_.boxes.size(), 3u);
   EXPECT_EQ(presenter_.boxes[2].prompt, QStringLiteral("Unable to save configuration"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

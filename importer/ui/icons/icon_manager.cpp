@@ -42,6 +42,20 @@ QPixmap IconManager::pixmap(const QString& key, int size) {
   return picture;
 }
 
+void IconManager::InstallIconTheme() {
+  const QString ours = QString::fromLatin1(kThemeName);
+  const QString desktop = QIcon::themeName();
+  if (desktop == ours) return;
+  QStringList paths = QIcon::themeSearchPaths();
+  if (!paths.contains(QStringLiteral(":/icontheme"))) paths.prepend(QStringLiteral(":/icontheme"));
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setThemeName(ours);
+  // What the drawings do not cover still comes from the desktop's own theme.
+  if (!desktop.isEmpty() && desktop != QLatin1String("hicolor") && QIcon::fallbackThemeName().isEmpty()) {
+    QIcon::setFallbackThemeName(desktop);
+  }
+}
+
 QIcon IconManager::icon(const QString& key) const {
   const QString lookup = key.toLower();
   auto found = cache_.constFind(lookup);

@@ -29,6 +29,13 @@ class IconManager {
   // The picture of the key drawn at one size (device pixels).
   static QPixmap pixmap(const QString& key, int size);
 
+  // Makes the drawings the program's icon theme ("qor-m30871"): every key, and the usual
+  // freedesktop names of the dialogs' buttons ("document-save", "help-contents", ...), so windows
+  // that ask QIcon::fromTheme get these pictures too. Pictures the theme lacks still come from
+  // the desktop's theme. Needs a QGuiApplication.
+  static void InstallIconTheme();
+  static constexpr const char* kThemeName = "qor-m30871";
+
  private:
   mutable QHash<QString, QIcon> cache_;
 };

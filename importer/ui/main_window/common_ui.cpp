@@ -12,6 +12,7 @@
 #include "common/importer_config_keys.h"
 #include "common/interface_id.h"
 #include "importer/core/program/importer_program.h"
+#include "importer/ui/config_dialogs/config_password_seam.h"
 #include "importer/ui/icons/icon_manager.h"
 #include "importer/ui/main_window/activity_list.h"
 #include "importer/ui/main_window/import_progress_panel.h"
@@ -31,7 +32,8 @@ CommonUI::CommonUI(ImporterProgram& program, const IconManager& icons, CommonUIO
       program_(program),
       icons_(icons),
       options_(std::move(options)),
-      imports_(std::make_unique<InteractiveImport>(program)) {
+      imports_(std::make_unique<InteractiveImport>(program)),
+      configPassword_(std::make_unique<ConfigPasswordSeam>(program, this)) {
   setObjectName(QStringLiteral("CommonUI"));
   setMinimumSize(560, 360);
   resize(960, 620);
@@ -65,6 +67,7 @@ CommonUI::CommonUI(ImporterProgram& program, const IconManager& icons, CommonUIO
 CommonUI::~CommonUI() {
   // The list goes with the window: activity lines go to the log only from here on.
   if (program_.activity().sink() == activityList_) program_.setActivitySink(nullptr);
+  configPassword_.reset();
 }
 
 void CommonUI::BuildCentralArea() {
@@ -127,7 +130,7 @@ void CommonUI::UpdateCommands() {
     action->setEnabled(enabled);
     QString tip = action->property(kEnabledToolTip).toString();
     if (!idle) {
-      tip = QStringLiteral("An import is running: wait for it to finish or cancel it.");
+      tip = QStringLiteral("Not while an import runs: wait for it to finish or cancel it.");
     } else if (needsPicker && !picker) {
       tip = QStringLiteral("Needs the variable picker window, which this version does not contain yet.");
     }

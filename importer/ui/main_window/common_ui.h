@@ -16,9 +16,11 @@
 // window (also "Exit" and the "exit" button) ends the program: at once when idle; during an import
 // the import is first stopped at the next slot boundary, so no value is left half-written.
 //
-// Commands whose windows this version does not contain are shown disabled, their tooltips saying
-// what they will open and how to do it meanwhile. The window geometry is remembered per user
-// (WindowGeometry).
+// The configuration windows and the source read test are disabled during an import too, since
+// they change what it reads or share its source. Commands whose windows this version does not
+// contain are shown disabled, their tooltips saying what they will open and how to do it
+// meanwhile. Saving a protected configuration asks for its password (ConfigPasswordSeam) while the
+// window lives. The window geometry is remembered per user (WindowGeometry).
 #include <QMainWindow>
 #include <QUrl>
 #include <functional>
@@ -37,12 +39,16 @@ class IconManager;
 class ImporterProgram;
 class ImportProgressPanel;
 class InteractiveImport;
+class ServiceControl;
+class ConfigPasswordSeam;
 
 struct CommonUIOptions {
   // Where the window geometry is kept; empty: the user's settings of the program.
   QString geometryFile;
   // Opens a web page (Support menu, About window); empty: the desktop's browser.
   std::function<bool(const QUrl&)> openUrl;
+  // The service manager the service windows watch; null: systemd. Must outlive the window.
+  ServiceControl* serviceControl = nullptr;
 };
 
 class CommonUI : public QMainWindow {
@@ -98,7 +104,9 @@ class CommonUI : public QMainWindow {
   ImportProgressPanel* progressPanel_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLabel* statusPanel_ = nullptr;
-  // The commands that start an import, with the tooltips they have when enabled.
+  // Asks the configuration password before a protected configuration is saved, while the window lives.
+  std::unique_ptr<ConfigPasswordSeam> configPassword_;
+  // The commands that start an import or change what it reads: disabled while one runs.
   QList<QAction*> importCommands_;
   QList<QAction*> selectedVariableCommands_;
   bool closeAfterImport_ = false;

@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 #include "importer/core/program/importer_program.h"
+#include "importer/ui/config_dialogs/config_windows.h"
 #include "importer/ui/icons/icon_manager.h"
 #include "importer/ui/main_window/common_ui.h"
 #include "importer/ui/main_window/help_topics.h"
@@ -17,33 +18,9 @@ constexpr const char* kEnabledToolTip = "qorEnabledToolTip";
 constexpr const char* kButtonKey = "qorButtonKey";
 
 // What each command of a later version will open, and how to do it meanwhile.
-const char* const kConfigZintraTip =
-    "Opens the Zintra connection settings (window \"Connection To Zintra\"), which this version does not contain "
-    "yet. Meanwhile: m30871ctl config set ZINTRA\\ZINTRA_CONNECTION_... and m30871ctl test-connection.";
-const char* const kConfigCollectorTip =
-    "Opens the collector designation (which Zintra collector this interface imports for), which this version does "
-    "not contain yet. Meanwhile: m30871ctl config set ZINTRA\\G2_SERVER_INTERFACE_ID <interface id>.";
-const char* const kConfigSourceTip =
-    "Opens the source settings (the folder of the collector's data files), which this version does not contain "
-    "yet. Meanwhile: m30871ctl config set M30871\\PATH <folder>.";
-const char* const kConfigNtSvcTip =
-    "Opens the automated import schedule (daily, hourly or every N minutes), which this version does not contain "
-    "yet. Meanwhile: m30871ctl config set OPTIONS\\AUTOMATED_IMPORT\\SCHEDULE\\...";
-const char* const kConfigAdvancedTip =
-    "Opens the interface options (logging, recovery, cache, performance, configuration protection), which this "
-    "version does not contain yet. Meanwhile: m30871ctl config set <key> <value>.";
-const char* const kNtActivityTip =
-    "Opens the automated import service's activity log, which this version does not contain yet. Meanwhile the "
-    "service's log files are in the log folder beside the program.";
-const char* const kNtControlTip =
-    "Opens the automated import service's status and start/stop control, which this version does not contain "
-    "yet. Meanwhile: systemctl status / start / stop of the service.";
 const char* const kLastRunTip =
     "Opens the last run date of every facility (window \"Last Run Dates\"), which this version does not contain "
     "yet. Meanwhile: m30871ctl last-runs.";
-const char* const kSourceTestTip =
-    "Opens the source read test (one variable's values read from the data files), which this version does not "
-    "contain yet. Meanwhile: m30871ctl source-test.";
 
 QString Tip(const char* text) { return QString::fromUtf8(text); }
 
@@ -76,19 +53,25 @@ void CommonUI::BuildMenus() {
 
   // Configuration
   QMenu* configuration = addMenu(nullptr, bar, QStringLiteral("mnuConfiguration"), QStringLiteral("&Configuration"));
-  configuration->addAction(NewPendingCommand(QStringLiteral("mnuConfigZintra"), QStringLiteral("&Connection to Zintra"),
-                                             Tip(kConfigZintraTip), QStringLiteral("connect")));
-  configuration->addAction(NewPendingCommand(QStringLiteral("mnuConfigCollector"),
-                                             QStringLiteral("Co&llector Configuration"), Tip(kConfigCollectorTip),
-                                             QStringLiteral("settings")));
-  configuration->addAction(NewPendingCommand(QStringLiteral("mnuConfigSource"), QStringLiteral("&Source Configuration"),
-                                             Tip(kConfigSourceTip), QStringLiteral("order")));
-  configuration->addAction(NewPendingCommand(QStringLiteral("mnuConfigNTSvc"),
-                                             QStringLiteral("Automated &Import Configuration"), Tip(kConfigNtSvcTip),
-                                             QStringLiteral("calendar")));
-  configuration->addAction(NewPendingCommand(QStringLiteral("mnuConfigAdvanced"),
-                                             QStringLiteral("&Advanced Configuration"), Tip(kConfigAdvancedTip),
-                                             QStringLiteral("settings")));
+  // Each window for one showing, modal over the main window.
+  auto windowCommand = [this](QMenu* menu, const QString& name, const QString& caption, const QString& iconKey,
+                              void (*open)(ImporterProgram&, QWidget*)) {
+    QAction* action = NewCommand(name, caption, iconKey);
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, open] { open(program_, this); });
+    return action;
+  };
+  QList<QAction*> configurationWindows{
+      windowCommand(configuration, QStringLiteral("mnuConfigZintra"), QStringLiteral("&Connection to Zintra"),
+                    QStringLiteral("connect"), &OpenCommonConfigZintra),
+      windowCommand(configuration, QStringLiteral("mnuConfigCollector"), QStringLiteral("Co&llector Configuration"),
+                    QStringLiteral("settings"), &OpenCommonConfigCollector),
+      windowCommand(configuration, QStringLiteral("mnuConfigSource"), QStringLiteral("&Source Configuration"),
+                    QStringLiteral("folder"), &OpenCustomConfig),
+      windowCommand(configuration, QStringLiteral("mnuConfigNTSvc"), QStringLiteral("Automated &Import Configuration"),
+                    QStringLiteral("calendar"), &OpenCommonConfigNTSvc),
+      windowCommand(configuration, QStringLiteral("mnuConfigAdvanced"), QStringLiteral("&Advanced Configuration"),
+                    QStringLiteral("settings"), &OpenCommonConfigAdvanced)};
   configuration->addSeparator();
   QAction* saveAll =
       NewCommand(QStringLiteral("mnuSaveAll"), QStringLiteral("Sa&ve All Configuration"), QStringLiteral("save"));
@@ -97,17 +80,34 @@ void CommonUI::BuildMenus() {
 
   // Automated Import
   QMenu* automated = addMenu(nullptr, bar, QStringLiteral("mnuAutomatedImport"), QStringLiteral("&Automated Import"));
-  automated->addAction(NewPendingCommand(QStringLiteral("mnuActivityLogView"), QStringLiteral("&Activity Log View"),
-                                         Tip(kNtActivityTip), QStringLiteral("setup")));
-  automated->addAction(NewPendingCommand(QStringLiteral("mnuStatusAndControl"), QStringLiteral("&Status And Control"),
-                                         Tip(kNtControlTip), QStringLiteral("add")));
+  QAction* activityLogView =
+      NewCommand(QStringLiteral("mnuActivityLogView"), QStringLiteral("&Activity Log View"), QStringLiteral("setup"));
+  QAction* statusAndControl =
+      NewCommand(QStringLiteral("mnuStatusAndControl"), QStringLiteral("&Status And Control"), QStringLiteral("add"));
+  automated->addAction(activityLogView);
+  automated->addAction(statusAndControl);
+  // A new activity window each time, modeless: several can be open at once.
+  connect(activityLogView, &QAction::triggered, this, [this] {
+    if (options_.serviceControl != nullptr) {
+      OpenCommonNTActivity(program_, this, *options_.serviceControl);
+    } else {
+      OpenCommonNTActivity(program_, this);
+    }
+  });
+  connect(statusAndControl, &QAction::triggered, this, [this] {
+    if (options_.serviceControl != nullptr) {
+      OpenCommonNTControl(program_, this, *options_.serviceControl);
+    } else {
+      OpenCommonNTControl(program_, this);
+    }
+  });
   automated->addAction(NewPendingCommand(QStringLiteral("mnuLastRunDates"), QStringLiteral("&Last Run Dates"),
                                          Tip(kLastRunTip), QStringLiteral("calendar")));
 
   // Test
   QMenu* test = addMenu(nullptr, bar, QStringLiteral("mnuTest"), QStringLiteral("&Test"));
-  test->addAction(NewPendingCommand(QStringLiteral("mnuSourceReadTest"), QStringLiteral("&Source Read Test"),
-                                    Tip(kSourceTestTip), QStringLiteral("order")));
+  QAction* sourceReadTest = windowCommand(test, QStringLiteral("mnuSourceReadTest"), QStringLiteral("&Source Read Test"),
+                                          QStringLiteral("search"), &OpenCommonTestSource);
   test->addSeparator();
   QAction* testConnection = NewCommand(QStringLiteral("mnuTestConnection"), QStringLiteral("Test Connection to Zintra"),
                                        QStringLiteral("connect"));
@@ -173,6 +173,8 @@ void CommonUI::BuildMenus() {
 
   importCommands_ = {importAll, importSelected, testImportAll, testImportSelected};
   selectedVariableCommands_ = {importSelected, testImportSelected};
+  // The windows that change what an import reads, or use its source, wait for it to end.
+  importCommands_ << configurationWindows << sourceReadTest;
   for (QAction* action : importCommands_) action->setProperty(kEnabledToolTip, action->toolTip());
 }
 

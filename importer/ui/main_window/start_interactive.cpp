@@ -44,6 +44,7 @@ int RunInteractiveImporter(const QString& commandLine) {
   events.setHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
   program.setEventPump(&events);
 
+  IconManager::InstallIconTheme();
   QApplication::setWindowIcon(icons.icon(QStringLiteral("zintra")));
   if (!program.Start(commandLine)) return 1;
 
