@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   config.setItem(QString::fromLatin1(ImporterKeys::kFixStartDate), from);
   config.setItem(QString::fromLatin1(ImporterKeys::kFixEndDate), to);
 
+  IconManager::InstallIconTheme();
   IconManager icons;
   CommonUIOptions windowOptions;
   windowOptions.geometryFile = QDir(out).filePath(QStringLiteral("geometry.ini"));
