@@ -3,6 +3,8 @@
 // window keeps handling events, shows its progress and refuses to start a second import; closing
 // the window during an import stops it first.
 #include <QAction>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -182,8 +184,48 @@ TEST_F(MainWindowImportTest, ImportForSelectedVariablesIsOfferedExactlyWhenThePi
     SCOPED_TRACE(name);
     QAction* selected = Action(QLatin1String(name));
     EXPECT_EQ(selected->isEnabled(), picker);
-    if (!picker) EXPECT_TRUE(selected->toolTip().contains(QStringLiteral("variable picker")));
+    if (!picker) {
+      EXPECT_TRUE(selected->toolTip().contains(QStringLiteral("variable picker")));
+    }
   }
+}
+
+TEST_F(MainWindowImportTest, ImportForVarsImportsOnlyThePickedVariables) {
+  ASSERT_NE(program_->seams().variablePicker, nullptr);  // the main window plugs the import's windows in
+  QString picker;
+  WhenModal([&](QWidget* w) {
+    picker = w->objectName();
+    w->findChild<QComboBox*>(QStringLiteral("cboFacility"))->setCurrentText(QStringLiteral("South Plant"));
+    w->findChild<QAction*>(QStringLiteral("addall"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("wizard"))->trigger();
+  });
+  ImportOutcome outcome = ImportOutcome::NotRun;
+  QObject::connect(&window().imports(), &InteractiveImport::finished, [&](ImportOutcome o) { outcome = o; });
+
+  window().ButtonClick(QStringLiteral("selectvar"));
+
+  EXPECT_EQ(picker, QStringLiteral("CommonPickVariable"));
+  EXPECT_EQ(outcome, ImportOutcome::Successful);
+  EXPECT_EQ(AllValueRows(QStringLiteral("PLANT1")), 0);
+  EXPECT_GT(AllValueRows(QStringLiteral("PLANT2")), 0);
+  const QStringList lines = ListLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+    return l.startsWith(QStringLiteral("User selected ")) && l.contains(QStringLiteral(" variable(s) in 1 facility(s)"));
+  }));
+}
+
+TEST_F(MainWindowImportTest, LastRunDatesOpensTheLastRunViewer) {
+  QString shown;
+  int rows = -1;
+  WhenModal([&](QWidget* w) {
+    shown = w->objectName();
+    QCoreApplication::processEvents();
+    if (auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdLastRunDates"))) rows = grid->rowCount();
+    w->close();
+  });
+  Action(QStringLiteral("mnuLastRunDates"))->trigger();
+  EXPECT_EQ(shown, QStringLiteral("CommonLastRunViewer"));
+  EXPECT_EQ(rows, 2);  // one per facility of the designated collector
 }
 
 }  // namespace

@@ -365,7 +365,9 @@ TEST_F(MainWindowTest, SupportMenuAsksFirstAndOpensTheVendorsPageUnlessCancelled
     ASSERT_EQ(presenter_.boxes.size(), 1u);
     EXPECT_EQ(presenter_.boxes[0].title, c.title);
     EXPECT_EQ(presenter_.boxes[0].buttons, MsgBox::kQuestion | MsgBox::kOkCancel);
-    if (!c.prompt.isEmpty()) EXPECT_EQ(presenter_.boxes[0].prompt, c.prompt);
+    if (!c.prompt.isEmpty()) {
+      EXPECT_EQ(presenter_.boxes[0].prompt, c.prompt);
+    }
     if (c.answer == MsgBox::kCancel) {
       EXPECT_TRUE(openedUrls_.isEmpty());
     } else {

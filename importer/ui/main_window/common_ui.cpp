@@ -13,6 +13,7 @@
 #include "common/interface_id.h"
 #include "importer/core/program/importer_program.h"
 #include "importer/ui/config_dialogs/config_password_seam.h"
+#include "importer/ui/import_dialogs/import_dialog_seams.h"
 #include "importer/ui/icons/icon_manager.h"
 #include "importer/ui/main_window/activity_list.h"
 #include "importer/ui/main_window/import_progress_panel.h"
@@ -33,7 +34,8 @@ CommonUI::CommonUI(ImporterProgram& program, const IconManager& icons, CommonUIO
       icons_(icons),
       options_(std::move(options)),
       imports_(std::make_unique<InteractiveImport>(program)),
-      configPassword_(std::make_unique<ConfigPasswordSeam>(program, this)) {
+      configPassword_(std::make_unique<ConfigPasswordSeam>(program, this)),
+      importDialogs_(std::make_unique<ImportDialogSeams>(program, this)) {
   setObjectName(QStringLiteral("CommonUI"));
   setMinimumSize(560, 360);
   resize(960, 620);
@@ -67,6 +69,7 @@ CommonUI::CommonUI(ImporterProgram& program, const IconManager& icons, CommonUIO
 CommonUI::~CommonUI() {
   // The list goes with the window: activity lines go to the log only from here on.
   if (program_.activity().sink() == activityList_) program_.setActivitySink(nullptr);
+  importDialogs_.reset();
   configPassword_.reset();
 }
 
@@ -112,15 +115,6 @@ QAction* CommonUI::NewCommand(const QString& objectName, const QString& caption,
   return action;
 }
 
-QAction* CommonUI::NewPendingCommand(const QString& objectName, const QString& caption, const QString& tooltip,
-                                     const QString& iconKey) {
-  QAction* action = NewCommand(objectName, caption, iconKey);
-  action->setEnabled(false);
-  action->setToolTip(tooltip);
-  action->setStatusTip(tooltip);
-  return action;
-}
-
 void CommonUI::UpdateCommands() {
   const bool idle = !imports_->running();
   const bool picker = program_.seams().variablePicker != nullptr;
@@ -132,7 +126,7 @@ void CommonUI::UpdateCommands() {
     if (!idle) {
       tip = QStringLiteral("Not while an import runs: wait for it to finish or cancel it.");
     } else if (needsPicker && !picker) {
-      tip = QStringLiteral("Needs the variable picker window, which this version does not contain yet.");
+      tip = QStringLiteral("Needs the variable picker window, which is not available.");
     }
     action->setToolTip(tip);
     action->setStatusTip(tip);

@@ -16,10 +16,10 @@
 // window (also "Exit" and the "exit" button) ends the program: at once when idle; during an import
 // the import is first stopped at the next slot boundary, so no value is left half-written.
 //
+// The import's own windows (date range, variable picker, super-user login, connection progress)
+// are plugged into the program while the window lives (ImportDialogSeams).
 // The configuration windows and the source read test are disabled during an import too, since
-// they change what it reads or share its source. Commands whose windows this version does not
-// contain are shown disabled, their tooltips saying what they will open and how to do it
-// meanwhile. Saving a protected configuration asks for its password (ConfigPasswordSeam) while the
+// they change what it reads or share its source. Saving a protected configuration asks for its password (ConfigPasswordSeam) while the
 // window lives. The window geometry is remembered per user (WindowGeometry).
 #include <QMainWindow>
 #include <QUrl>
@@ -41,6 +41,7 @@ class ImportProgressPanel;
 class InteractiveImport;
 class ServiceControl;
 class ConfigPasswordSeam;
+class ImportDialogSeams;
 
 struct CommonUIOptions {
   // Where the window geometry is kept; empty: the user's settings of the program.
@@ -81,9 +82,6 @@ class CommonUI : public QMainWindow {
   // Enables each command that may run now (no import running, its window present).
   void UpdateCommands();
   QAction* NewCommand(const QString& objectName, const QString& caption, const QString& iconKey = QString());
-  // A command whose window this version does not contain: disabled, with the tooltip.
-  QAction* NewPendingCommand(const QString& objectName, const QString& caption, const QString& tooltip,
-                             const QString& iconKey = QString());
 
   // Menu commands.
   void RunImport(bool testMode, bool selectedVariables);
@@ -106,6 +104,9 @@ class CommonUI : public QMainWindow {
   QLabel* statusPanel_ = nullptr;
   // Asks the configuration password before a protected configuration is saved, while the window lives.
   std::unique_ptr<ConfigPasswordSeam> configPassword_;
+  // The windows an interactive import opens (date range, variable picker, super-user login,
+  // connection progress), plugged into the program's seams while the window lives.
+  std::unique_ptr<ImportDialogSeams> importDialogs_;
   // The commands that start an import or change what it reads: disabled while one runs.
   QList<QAction*> importCommands_;
   QList<QAction*> selectedVariableCommands_;

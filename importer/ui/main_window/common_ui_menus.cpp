@@ -7,6 +7,7 @@
 #include "importer/core/program/importer_program.h"
 #include "importer/ui/config_dialogs/config_windows.h"
 #include "importer/ui/icons/icon_manager.h"
+#include "importer/ui/import_dialogs/common_last_run_viewer.h"
 #include "importer/ui/main_window/common_ui.h"
 #include "importer/ui/main_window/help_topics.h"
 #include "importer/ui/main_window/support_links.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr const char* kEnabledToolTip = "qorEnabledToolTip";
 constexpr const char* kButtonKey = "qorButtonKey";
 
-// What each command of a later version will open, and how to do it meanwhile.
-const char* const kLastRunTip =
-    "Opens the last run date of every facility (window \"Last Run Dates\"), which this version does not contain "
-    "yet. Meanwhile: m30871ctl last-runs.";
-
-QString Tip(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
@@ -101,8 +96,13 @@ void CommonUI::BuildMenus() {
       OpenCommonNTControl(program_, this);
     }
   });
-  automated->addAction(NewPendingCommand(QStringLiteral("mnuLastRunDates"), QStringLiteral("&Last Run Dates"),
-                                         Tip(kLastRunTip), QStringLiteral("calendar")));
+  QAction* lastRunDates =
+      NewCommand(QStringLiteral("mnuLastRunDates"), QStringLiteral("&Last Run Dates"), QStringLiteral("calendar"));
+  automated->addAction(lastRunDates);
+  connect(lastRunDates, &QAction::triggered, this, [this] {
+    CommonLastRunViewer viewer(program_, this);
+    viewer.exec();
+  });
 
   // Test
   QMenu* test = addMenu(nullptr, bar, QStringLiteral("mnuTest"), QStringLiteral("&Test"));
