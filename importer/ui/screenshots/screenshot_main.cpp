@@ -3,19 +3,22 @@
 // already in place), runs one real import over the given range with the window's own command,
 // and writes PNGs of the windows (Qt's own grab) into the output folder:
 //   main_window_loaded.png, main_window_importing.png, main_window_after_import.png,
-//   menu_<name>.png for each menu, about.png
+//   menu_<name>.png for each menu, about.png, and the import's own windows: variable_picker.png,
+//   date_range_utc.png (that import is then cancelled) and last_run_dates.png
 // Message boxes are answered OK without being shown and listed on standard error, so an
 // unattended run never blocks. The configuration file is not changed: the range is set in
 // memory only.
 //   m30871_screenshots --home FOLDER --out FOLDER --from "MM-dd-yyyy HH:mm:ss" --to "MM-dd-yyyy HH:mm:ss"
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "common/importer_config_keys.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
@@ -42,6 +45,25 @@ class AnsweringPresenter : public MessageBoxPresenter {
 QString Argument(const QStringList& args, const QString& name) {
   const qsizetype i = args.indexOf(name);
   return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+}
+
+// Runs act on each modal window as it comes up, in turn, until acts is used up.
+void OnModalWindows(QList<std::function<void(QWidget*)>> acts) {
+  if (acts.isEmpty()) return;
+  QTimer::singleShot(20, [acts]() mutable {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+      OnModalWindows(acts);
+      return;
+    }
+    std::function<void(QWidget*)> act = acts.takeFirst();
+    OnModalWindows(acts);  // armed before act, which may open the next window
+    act(modal);
+  });
+}
+
+void Trigger(QWidget* window, const char* key) {
+  if (auto* action = window->findChild<QAction*>(QLatin1String(key))) action->trigger();
 }
 
 bool Save(QWidget& widget, const QString& folder, const QString& name) {
@@ -116,6 +138,29 @@ int main(int argc, char** argv) {
   chapters->popup(window->mapToGlobal(QPoint(0, 0)));
   ok = Save(*chapters, out, QStringLiteral("menu_help_chapters")) && ok;
   chapters->hide();
+
+  // The import's own windows: the picker, then the UTC date range (cancelled: nothing imported).
+  config.setItem(QString::fromLatin1(ImporterKeys::kHideUi), QStringLiteral("FALSE"));
+  OnModalWindows({[&](QWidget* picker) {
+                    picker->resize(980, 560);
+                    if (auto* facility = picker->findChild<QComboBox*>(QStringLiteral("cboFacility"))) {
+                      facility->setCurrentText(QStringLiteral("North Plant"));
+                    }
+                    Trigger(picker, "addall");
+                    ok = Save(*picker, out, QStringLiteral("variable_picker")) && ok;
+                    Trigger(picker, "wizard");
+                  },
+                  [&](QWidget* dates) {
+                    ok = Save(*dates, out, QStringLiteral("date_range_utc")) && ok;
+                    Trigger(dates, "cancel");
+                  }});
+  window->findChild<QAction*>(QStringLiteral("mnuImportSelected"))->trigger();
+  OnModalWindows({[&](QWidget* viewer) {
+    QCoreApplication::processEvents();
+    ok = Save(*viewer, out, QStringLiteral("last_run_dates")) && ok;
+    viewer->close();
+  }});
+  window->findChild<QAction*>(QStringLiteral("mnuLastRunDates"))->trigger();
 
   CommonHelpAbout about(icons, [](const QUrl&) { return true; }, window.get());
   about.show();
