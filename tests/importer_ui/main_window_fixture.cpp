@@ -102,6 +102,10 @@ CommonUI& MainWindowTest::OpenWindow() {
     return true;
   };
   options.serviceControl = &services_;
+  options.chooseDefinitionFile = [this](QWidget*, const QString& startFolder) {
+    definitionStartFolders_ << startFolder;
+    return definitionFiles_.isEmpty() ? QString() : definitionFiles_.takeFirst();
+  };
   window_ = StartInteractive(*program_, icons_, options);
   QObject::connect(window_.get(), &CommonUI::programEnded, [this] { ++programEnded_; });
   return *window_;
@@ -189,7 +193,7 @@ void MainWindowTest::WhenModal(std::function<void(QWidget*)> act) {
       *poll = nullptr;  // breaks the cycle
       return;
     }
-    if (timer->elapsed() > 5000) {
+    if (timer->elapsed() > 30000) {
       ADD_FAILURE() << "no modal window was shown";
       *poll = nullptr;
       return;

@@ -93,6 +93,9 @@ class MainWindowTest : public ::testing::Test {
   QList<QUrl> openedUrls_;
   IconManager icons_;
   FakeServiceControl services_;  // what the service windows watch
+  // The answers of the definition file chooser, in turn (empty: none chosen); the start folders asked.
+  QStringList definitionFiles_;
+  QStringList definitionStartFolders_;
   std::unique_ptr<CommonUI> window_;
   int programEnded_ = 0;
   QByteArray savedTz_;

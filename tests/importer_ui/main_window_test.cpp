@@ -2,6 +2,7 @@
 // the status bar, saving the configuration, the Support and Help menus, the About window, the host
 // connection test and the remembered geometry.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include "common/program_identity.h"
 #include "importer/core/program/importer_startup.h"
 #include "importer/ui/main_window/activity_list.h"
+#include "importer/ui/main_window/definition_upload_command.h"
 #include "importer/ui/main_window/start_interactive.h"
 #include "importer/ui/main_window/support_links.h"
 #include "importer/ui/main_window/vendor_info.h"
@@ -476,42 +478,38 @@ TEST_F(MainWindowTest, UploadDefinitionRegistersTheChosenPackageAndReportsAFailu
   const auto before = registered();
   QAction* upload = Action(QStringLiteral("mnuUploadDefinition"));
   ASSERT_TRUE(upload->isEnabled());
-  auto choose = [](const QString& path) {
-    WhenModal([path](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Please Locate your new Definition File."));
-      EXPECT_TRUE(dialog->nameFilters().contains(QStringLiteral("G2_Server_LU Files (*.g2_Server_lu)")));
-      if (path.isEmpty()) {
-        dialog->reject();
-      } else {
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept() checks the file
-      }
-    });
-  };
 
   // No file chosen: nothing uploaded, nothing reported as a failure.
-  choose(QString());
   upload->trigger();
+  EXPECT_EQ(definitionStartFolders_, QStringList{home()});  // the chooser starts in the program folder
   EXPECT_TRUE(presenter_.boxes.empty());
   EXPECT_FALSE(ListLines().contains(QStringLiteral("Upload Failed.")));
   EXPECT_EQ(registered(), before);
 
-  choose(package);
+  definitionFiles_ = {package};
   upload->trigger();
   EXPECT_TRUE(presenter_.boxes.empty());
   EXPECT_TRUE(ListLines().contains(QStringLiteral("Upload Successful")));
   EXPECT_EQ(registered(), before + 1);
 
   // The same definition again is refused: the upload's message, then "Failed to upload".
-  choose(package);
+  definitionFiles_ = {package};
   upload->trigger();
   ASSERT_GE(presenter_.boxes.size(), 1u);
   EXPECT_EQ(presenter_.boxes.back().prompt, QStringLiteral("Failed to upload"));
   EXPECT_EQ(presenter_.boxes.back().buttons, MsgBox::kOkOnly);
   EXPECT_EQ(ListLines().last(), QStringLiteral("Upload Failed."));
   EXPECT_EQ(registered(), before + 1);
+}
+
+TEST(DefinitionFileDialog, AsksForAnExistingDefinitionPackage) {
+  QTemporaryDir programFolder;
+  const std::unique_ptr<QFileDialog> dialog = NewDefinitionFileDialog(nullptr, programFolder.path());
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Please Locate your new Definition File."));
+  EXPECT_EQ(dialog->nameFilters().value(0), QStringLiteral("G2_Server_LU Files (*.g2_Server_lu)"));
+  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+  EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(dialog->directory().absolutePath(), QDir(programFolder.path()).absolutePath());
 }
 
 TEST_F(MainWindowTest, GeometryIsRememberedAndTheWindowHasSensibleMinimums) {

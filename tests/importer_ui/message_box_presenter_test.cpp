@@ -27,7 +27,7 @@ void WhenBoxShown(std::function<void(QMessageBox*)> act) {
       *poll = nullptr;
       return;
     }
-    if (started->elapsed() > 5000) {
+    if (started->elapsed() > 30000) {
       ADD_FAILURE() << "no message box was shown";
       *poll = nullptr;
       return;

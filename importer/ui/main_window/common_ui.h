@@ -50,6 +50,8 @@ struct CommonUIOptions {
   std::function<bool(const QUrl&)> openUrl;
   // The service manager the service windows watch; null: systemd. Must outlive the window.
   ServiceControl* serviceControl = nullptr;
+  // Asks for the definition package to upload; empty: the file dialog (ChooseDefinitionFile).
+  std::function<QString(QWidget* owner, const QString& startFolder)> chooseDefinitionFile;
 };
 
 class CommonUI : public QMainWindow {

@@ -48,7 +48,7 @@ void CommonUI::SaveAllConfiguration() {
 
 void CommonUI::TestConnection() { TestConnectionToZintra(program_); }
 
-void CommonUI::UploadDefinition() { UploadDefinitionToZintra(program_, this); }
+void CommonUI::UploadDefinition() { UploadDefinitionToZintra(program_, this, options_.chooseDefinitionFile); }
 
 void CommonUI::ShowAbout() {
   CommonHelpAbout about(icons_, [this](const QUrl& url) { return OpenUrl(url); }, this);

@@ -18,19 +18,29 @@ QString NameFilterOf(const QString& filter) {
 
 }  // namespace
 
-bool UploadDefinitionToZintra(ImporterProgram& program, QWidget* owner) {
+std::unique_ptr<QFileDialog> NewDefinitionFileDialog(QWidget* owner, const QString& startFolder) {
+  auto dialog = std::make_unique<QFileDialog>(owner, QString::fromLatin1(CommonDefUpload::kChooserTitle), startFolder);
+  dialog->setObjectName(QStringLiteral("dlgDefinitionFile"));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setNameFilters({NameFilterOf(QString::fromLatin1(CommonDefUpload::kChooserFilter)),
+                          QStringLiteral("All files (*)")});
+  return dialog;
+}
+
+QString ChooseDefinitionFile(QWidget* owner, const QString& startFolder) {
+  const std::unique_ptr<QFileDialog> dialog = NewDefinitionFileDialog(owner, startFolder);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+  return dialog->selectedFiles().constFirst();
+}
+
+bool UploadDefinitionToZintra(ImporterProgram& program, QWidget* owner, const DefinitionFileChooser& choose) {
   bool chosen = false;
   CommonDefUpload::Seams seams;
-  seams.choosePackage = [owner, &chosen](const QString& startFolder) {
-    QFileDialog dialog(owner, QString::fromLatin1(CommonDefUpload::kChooserTitle), startFolder);
-    dialog.setObjectName(QStringLiteral("dlgDefinitionFile"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({NameFilterOf(QString::fromLatin1(CommonDefUpload::kChooserFilter)),
-                           QStringLiteral("All files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    chosen = true;
-    return dialog.selectedFiles().constFirst();
+  seams.choosePackage = [owner, &chosen, &choose](const QString& startFolder) {
+    const QString path = choose ? choose(owner, startFolder) : ChooseDefinitionFile(owner, startFolder);
+    chosen = !path.isEmpty();
+    return path;
   };
   seams.setBusy = [](bool busy) {
     if (busy) {
