@@ -71,6 +71,12 @@ QVariant CommonCollectorDataInMemoryCache::GetCurrentValueByTag(const QString& t
   return held->value;
 }
 
+std::optional<QVariant> CommonCollectorDataInMemoryCache::PeekValue(const QString& tag) const {
+  const HeldValue* held = tag.isEmpty() ? nullptr : values_.find(tag);
+  if (!held) return std::nullopt;
+  return held->value;
+}
+
 std::optional<DateTime> CommonCollectorDataInMemoryCache::GetCurrentTimeByTag(const QString& tag) const {
   const HeldValue* held = tag.isEmpty() ? nullptr : values_.find(tag);
   return held ? held->timeUtc : std::nullopt;

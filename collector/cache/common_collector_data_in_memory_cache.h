@@ -50,6 +50,9 @@ class CommonCollectorDataInMemoryCache {
   // The UTC time of a held key's latest value; unset before a value with a time arrived, and for
   // a key not held.
   std::optional<DateTime> GetCurrentTimeByTag(const QString& tag) const;
+  // The latest value of a held key without a log line (the viewer reads every tag at once);
+  // unset for a key not held.
+  std::optional<QVariant> PeekValue(const QString& tag) const;
   // Forgets every key and value.
   void Clear();
 
