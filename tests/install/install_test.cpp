@@ -81,6 +81,9 @@ TEST_F(InstalledProduct, LaysOutTheProgramFolderAndPointsTheUnitsIntoIt) {
   EXPECT_TRUE(collectorUnit.contains(QStringLiteral("ExecStart=") + prefix_ + QStringLiteral("/collector/m52904 NTSERVICE\n")));
   EXPECT_TRUE(collectorUnit.contains(QStringLiteral("Environment=M52904_HOME=") + prefix_ + QStringLiteral("/collector\n")));
   EXPECT_FALSE((importerUnit + collectorUnit).contains(QStringLiteral("/opt/m30871")));
+  // The status windows watch the default service names: the units answer to them once enabled.
+  EXPECT_TRUE(importerUnit.contains(QStringLiteral("\nAlias=Zintra_M30871_Interface.service\n")));
+  EXPECT_TRUE(collectorUnit.contains(QStringLiteral("\nAlias=Zintra_M52904_Collector.service\n")));
 
   // The service installer shows its steps without changing anything.
   const ProcessRun dry = run(QStringLiteral("bash"), {prefix_ + QStringLiteral("/deploy/install_services.sh"), QStringLiteral("--dry-run"),
