@@ -1,10 +1,9 @@
 #include "collector/windows/collector_window_texts.h"
 
-#include <algorithm>
-#include <cmath>
+#include <limits>
 
 #include "common/collector_config_keys.h"
-#include "common/value_conversions.h"
+#include "common/collector_settings/settings_numbers.h"
 #include "common/program_identity.h"
 #include "foundation/config/qor_configuration.h"
 
@@ -52,17 +51,12 @@ QString HistoricalCaption(const QString& trayAppName) { return trayAppName + QSt
 }  // namespace CollectorWindowTexts
 
 int32_t CollectorServiceWindowSettings::StatusSecondsOf(const QString& text) {
-  const auto number = NumberOfText(text);
-  if (!number || !std::isfinite(*number)) return 99;
-  return static_cast<int32_t>(std::clamp(std::nearbyint(*number), 1.0, 99.0));
+  return ClampedWholeNumber(text, 1, 99).value_or(99);
 }
 
 int32_t CollectorServiceWindowSettings::PositiveOr(const QString& text, int32_t fallback) {
-  const auto number = NumberOfText(text);
-  if (!number || !std::isfinite(*number)) return fallback;
-  const double whole = std::nearbyint(*number);
-  if (whole < 1 || whole > 2147483647.0) return fallback;
-  return static_cast<int32_t>(whole);
+  const auto number = ClampedWholeNumber(text, 0, std::numeric_limits<int32_t>::max());
+  return number && *number >= 1 ? *number : fallback;
 }
 
 CollectorServiceWindowSettings CollectorServiceWindowSettings::read(const QorConfiguration& config) {
