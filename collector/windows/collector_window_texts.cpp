@@ -37,6 +37,13 @@ QStringList AboutLines() {
           QLatin1String(kProductNumber)};
 }
 
+QString LegalNotice() { return QStringLiteral("Copyright (C) Zintra Vendor. All rights reserved."); }
+
+QList<AboutLink> AboutLinks() {
+  return {{QStringLiteral("www.zintra-vendor.example"), QStringLiteral("https://www.zintra-vendor.example/")},
+          {QStringLiteral("www.zintra-vendor.example/support"), QStringLiteral("https://www.zintra-vendor.example/support")}};
+}
+
 QString TrayCaption(const QString& trayAppName) { return trayAppName + QStringLiteral(" - Interactive Mode"); }
 QString ViewCaption(const QString& serviceName) { return serviceName + QStringLiteral(" - NTSERVICE VIEW MODE"); }
 QString ControlCaption(const QString& serviceName) {
@@ -47,6 +54,36 @@ QString ServiceConfigCaption(const QString& serviceName) { return serviceName + 
 QString TrayConfigCaption(const QString& trayAppName) { return trayAppName + QStringLiteral(" - Configuration"); }
 QString ProxyCaption(const QString& trayAppName) { return trayAppName + QStringLiteral(" - Proxy Settings"); }
 QString HistoricalCaption(const QString& trayAppName) { return trayAppName + QStringLiteral(" - Historical Import"); }
+
+namespace {
+
+QString StopReason(CollectorRunStatus status) {
+  switch (status) {
+    case CollectorRunStatus::Completed: return QStringLiteral("completed");
+    case CollectorRunStatus::Refused: return QStringLiteral("refused by the settings");
+    case CollectorRunStatus::SourceUnavailable: return QStringLiteral("datalog unavailable");
+    case CollectorRunStatus::QueryFailed: return QStringLiteral("datalog query failed");
+    case CollectorRunStatus::WriteFailed: return QStringLiteral("data file not written");
+    case CollectorRunStatus::Cancelled: return QStringLiteral("cancelled");
+    case CollectorRunStatus::Busy: return QStringLiteral("another run was in progress");
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString RunOutcomeLine(const QString& caption, const CollectorRunResult& result) {
+  const QString written = QStringLiteral("%1 of %2 hours written").arg(result.hoursWritten).arg(result.hoursInRange);
+  if (result.completed()) return caption + QStringLiteral(" completed: ") + written + u'.';
+  QString line = caption + QStringLiteral(" stopped (") + StopReason(result.status) +
+                 QStringLiteral("): ") + written;
+  if (result.stoppedAtUtc) {
+    line += QStringLiteral("; the hour ") + result.stoppedAtUtc->toText(DateFormat::UtcStamp) +
+            QStringLiteral(" was not written");
+  }
+  if (!result.failure.isEmpty()) line += QStringLiteral(". ") + result.failure;
+  return line + u'.';
+}
 
 }  // namespace CollectorWindowTexts
 

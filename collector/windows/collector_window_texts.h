@@ -3,8 +3,11 @@
 // windows start their activity list with, the lines of the service view window, the about box's
 // lines, the window captions and the refresh settings of the service windows.
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <cstdint>
+
+#include "collector/source/collector_run.h"
 
 namespace qor {
 
@@ -19,6 +22,14 @@ QStringList ProductLines();
 QStringList NtViewModeLines(const QString& startAsService);
 // The about box's grid: version, comments text, "10 (Application)  ", product name.
 QStringList AboutLines();
+// The legal notice and the two addresses the about box links to (the vendor's site and its
+// support area); the installation's own placeholders.
+QString LegalNotice();
+struct AboutLink {
+  QString caption;  // the address as shown
+  QString url;
+};
+QList<AboutLink> AboutLinks();
 
 // Captions from the proxy's instance names.
 QString TrayCaption(const QString& trayAppName);          // + " - Interactive Mode"
@@ -29,6 +40,10 @@ QString ServiceConfigCaption(const QString& serviceName); // + " - Configuration
 QString TrayConfigCaption(const QString& trayAppName);    // + " - Configuration"
 QString ProxyCaption(const QString& trayAppName);         // + " - Proxy Settings"
 QString HistoricalCaption(const QString& trayAppName);    // + " - Historical Import"
+
+// What the window's activity list says after a run it started ("Historical import"): how many
+// hours were written and, when the run stopped early, why and which hour was not written.
+QString RunOutcomeLine(const QString& caption, const CollectorRunResult& result);
 
 }  // namespace CollectorWindowTexts
 

@@ -3,6 +3,22 @@
 #include "collector/cache/common_collector_data_in_memory_cache.h"
 
 namespace qor {
+namespace {
+
+bool IsNumber(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return false;
+  switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
 
 bool CustomCollectorViewerModel::AddItem(const QString& tag) {
   if (index_.contains(tag)) return false;
@@ -22,6 +38,7 @@ int CustomCollectorViewerModel::UpdateValue(const QString& tag, const QVariant& 
   if (index < 0) return -1;
   Line& line = lines_[static_cast<size_t>(index)];
   line.value = CommonCollectorDataInMemoryCache::valueText(value);
+  line.numeric = IsNumber(value);
   line.time = TimeText(timeUtc);
   return index;
 }
@@ -30,6 +47,7 @@ void CustomCollectorViewerModel::FillFrom(const CommonCollectorDataInMemoryCache
   for (Line& line : lines_) {
     const std::optional<QVariant> value = cache.PeekValue(line.tag);
     line.value = value ? CommonCollectorDataInMemoryCache::valueText(*value) : QString();
+    line.numeric = value && IsNumber(*value);
     line.time = value ? TimeText(cache.GetCurrentTimeByTag(line.tag)) : QString();
   }
 }

@@ -22,6 +22,7 @@ class CustomCollectorViewerModel {
     QString tag;
     QString value;
     QString time;
+    bool numeric = false;  // the value is a number (shown right-aligned)
   };
 
   // True when a line was added.
