@@ -218,9 +218,7 @@ void CommonCollectorNTViewMode::End() {
     progress_->RequestCancel();  // the import stops at the next tag; End() follows it
     return;
   }
-  ended_ = true;
   close();
-  emit programEnded();
 }
 
 void CommonCollectorNTViewMode::closeEvent(QCloseEvent* event) {
@@ -229,8 +227,15 @@ void CommonCollectorNTViewMode::closeEvent(QCloseEvent* event) {
     return;
   }
   // Closing the window in any way ends the program; an import in progress first stops.
-  event->ignore();
-  End();
+  if (historicalRunning_) {
+    event->ignore();
+    End();
+    return;
+  }
+  ended_ = true;
+  endRequested_ = true;
+  event->accept();
+  emit programEnded();
 }
 
 }  // namespace qor
