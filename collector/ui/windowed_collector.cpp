@@ -29,6 +29,7 @@ namespace qor {
 
 TrayApplication::TrayApplication() = default;
 TrayApplication::TrayApplication(TrayApplication&&) noexcept = default;
+TrayApplication& TrayApplication::operator=(TrayApplication&&) noexcept = default;
 TrayApplication::~TrayApplication() = default;
 
 TrayApplication StartTrayApplication(CollectorWindowContext& context, const QString& runtimeFolder) {

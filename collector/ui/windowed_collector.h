@@ -27,6 +27,7 @@ struct TrayApplication {
   std::unique_ptr<CommonCollectorUI> window;
   TrayApplication();
   TrayApplication(TrayApplication&&) noexcept;
+  TrayApplication& operator=(TrayApplication&&) noexcept;
   ~TrayApplication();
 };
 
