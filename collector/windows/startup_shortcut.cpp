@@ -1,6 +1,7 @@
 #include "collector/windows/startup_shortcut.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 
@@ -38,21 +39,25 @@ QString StartupShortcut::entryValue(const QString& value) {
 }
 
 QString StartupShortcut::entryText(const QString& programName, const QString& executable,
-                                   const QString& workingFolder) {
+                                   const QString& programFolder) {
+  QString exec = execArgument(executable);
+  if (QDir::cleanPath(QFileInfo(executable).absolutePath()) != QDir::cleanPath(programFolder)) {
+    exec = QStringLiteral("env ") + execArgument(QStringLiteral("M52904_HOME=") + programFolder) + u' ' + exec;
+  }
   QString text = QStringLiteral("[Desktop Entry]\n");
   text += QStringLiteral("Type=Application\n");
   text += QStringLiteral("Version=1.0\n");
   text += QStringLiteral("Name=") + entryValue(programName) + u'\n';
   text += QStringLiteral("Comment=ShellLink Sample\n");
-  text += QStringLiteral("Exec=") + entryValue(execArgument(executable)) + u'\n';
-  text += QStringLiteral("Path=") + entryValue(workingFolder) + u'\n';
+  text += QStringLiteral("Exec=") + entryValue(exec) + u'\n';
+  text += QStringLiteral("Path=") + entryValue(programFolder) + u'\n';
   text += QStringLiteral("Terminal=false\n");
   text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
   return text;
 }
 
 StartupShortcutResult StartupShortcut::add(const QString& programName, const QString& executable,
-                                           const QString& workingFolder) {
+                                           const QString& programFolder) {
   StartupShortcutResult result;
   const QString folder = autostartFolder();
   result.path = QDir(folder).filePath(programName + QStringLiteral(".desktop"));
@@ -65,7 +70,7 @@ StartupShortcutResult StartupShortcut::add(const QString& programName, const QSt
     result.error = file.errorString();
     return result;
   }
-  file.write(entryText(programName, executable, workingFolder).toUtf8());
+  file.write(entryText(programName, executable, programFolder).toUtf8());
   if (!file.commit()) {
     result.error = file.errorString();
     return result;

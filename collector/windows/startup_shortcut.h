@@ -5,7 +5,9 @@
 // is not set or not an absolute path. It names the program file (Exec, quoted and escaped as the
 // desktop entry format asks, so blanks, quotes, "$", "%" and backslashes in the path survive) and
 // the program folder as the working folder (Path). The folder is created when missing; the file
-// is written whole or not at all, replacing an older entry of the same program.
+// is written whole or not at all, replacing an older entry of the same program. When the program
+// folder is not the program file's own folder (M52904_HOME names it), the entry passes it on, so
+// the collector started at login reads the same configuration as the one that wrote the entry.
 #include <QString>
 
 namespace qor {
@@ -21,9 +23,9 @@ class StartupShortcut {
   static constexpr const char* kAddedMessage = "Added program shortcut to startup folder.";
 
   static QString autostartFolder();
-  // The entry's text for the program file and its working folder.
-  static QString entryText(const QString& programName, const QString& executable, const QString& workingFolder);
-  static StartupShortcutResult add(const QString& programName, const QString& executable, const QString& workingFolder);
+  // The entry's text for the program file and its program folder (also the working folder).
+  static QString entryText(const QString& programName, const QString& executable, const QString& programFolder);
+  static StartupShortcutResult add(const QString& programName, const QString& executable, const QString& programFolder);
 
   // One argument of an Exec line: quoted, with '"', '`', '$' and '\' escaped inside the quotes.
   static QString execArgument(const QString& argument);

@@ -243,7 +243,10 @@ TEST_F(TrayWindow, AddToStartupFolderWritesTheAutostartEntry) {
   const QString entry = world.configHome() + QStringLiteral("/autostart/m52904.desktop");
   QFile f(entry);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << entry.toStdString();
-  EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("\nExec=\"/opt/zintra/collector/m52904\"\n")));
+  // The program file lies apart from the program folder here: the entry names the folder.
+  EXPECT_TRUE(QString::fromUtf8(f.readAll())
+                  .contains(QStringLiteral("\nExec=env \"M52904_HOME=") + world.collectorFolder() +
+                            QStringLiteral("\" \"/opt/zintra/collector/m52904\"\n")));
   EXPECT_EQ(world.presenter.boxes,
             (QList<ShownBox>{{QStringLiteral("Added program shortcut to startup folder."), MsgBox::kOkOnly, QString()}}));
 }

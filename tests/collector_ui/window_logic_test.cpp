@@ -106,8 +106,8 @@ class StartupShortcutTest : public ::testing::Test {
 
 TEST_F(StartupShortcutTest, WritesTheEntryIntoTheAutostartFolderOfXdgConfigHome) {
   qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("cfg")).toLocal8Bit());
-  const StartupShortcutResult result = StartupShortcut::add(QStringLiteral("m52904"), QStringLiteral("/opt/z/collector/m52904"),
-                                                            QStringLiteral("/opt/z/collector"));
+  const StartupShortcutResult result = StartupShortcut::add(
+      QStringLiteral("m52904"), QStringLiteral("/opt/z/collector/m52904"), QStringLiteral("/opt/z/collector"));
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_EQ(result.path, home.filePath(QStringLiteral("cfg/autostart/m52904.desktop")));
   QFile f(result.path);
@@ -150,14 +150,23 @@ TEST_F(StartupShortcutTest, ThePathSurvivesBlanksQuotesDollarsPercentsAndBacksla
       {QStringLiteral("/opt/`cmd`/m52904"), QStringLiteral("Exec=\"/opt/\\\\`cmd\\\\`/m52904\"")},
   };
   for (const Case& c : cases) {
-    const QString text = StartupShortcut::entryText(QStringLiteral("m52904"), c.path, QStringLiteral("/opt"));
+    const QString text =
+        StartupShortcut::entryText(QStringLiteral("m52904"), c.path, QFileInfo(c.path).absolutePath());
     EXPECT_TRUE(text.contains(u'\n' + c.execLine + u'\n')) << c.path.toStdString() << "\n" << text.toStdString();
   }
   // A line break in a folder name cannot start a new key.
-  const QString text = StartupShortcut::entryText(QStringLiteral("m52904"), QStringLiteral("/opt/x"),
+  const QString text = StartupShortcut::entryText(QStringLiteral("m52904"), QStringLiteral("/opt/a\nExec=evil/m52904"),
                                                   QStringLiteral("/opt/a\nExec=evil"));
   EXPECT_FALSE(text.contains(QStringLiteral("\nExec=evil")));
   EXPECT_TRUE(text.contains(QStringLiteral("\nPath=/opt/a\\nExec=evil\n")));
+}
+
+TEST_F(StartupShortcutTest, AProgramFolderApartFromTheProgramFileIsPassedOn) {
+  const QString text = StartupShortcut::entryText(QStringLiteral("m52904"), QStringLiteral("/opt/z/bin/m52904"),
+                                                  QStringLiteral("/srv/plant 1/collector"));
+  EXPECT_TRUE(text.contains(QStringLiteral("\nExec=env \"M52904_HOME=/srv/plant 1/collector\" \"/opt/z/bin/m52904\"\n")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\nPath=/srv/plant 1/collector\n")));
 }
 
 TEST_F(StartupShortcutTest, AnAutostartFolderThatCannotBeMadeIsReported) {
