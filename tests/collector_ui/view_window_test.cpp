@@ -4,7 +4,9 @@
 // service has stopped) and closing.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -181,6 +183,38 @@ TEST_F(ViewWindow, TheAlreadyRunningNoticeHidesItselfAndClosingEndsTheProgram) {
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(world.services.requests().isEmpty()) << "the service keeps running";
+}
+
+TEST(ViewWindowImport, ClosingDuringAHistoricalImportStopsItAtTheNextTagThenEnds) {
+  CollectorUiWorld world;
+  world.writeDatalog({QStringLiteral("[FloatTable].A"), QStringLiteral("[FloatTable].B")}, DateTime::of(2024, 1, 31, 8, 0),
+                     world.clock.now());
+  ASSERT_TRUE(world.start(QStringLiteral("NTCONTROL")));
+  CommonCollectorNTViewMode window(world.context());
+  window.show();
+  int ended = 0;
+  QObject::connect(&window, &CommonCollectorNTViewMode::programEnded, [&ended] { ++ended; });
+  int pumps = 0;
+  world.events.setHook([&] {
+    if (++pumps == 3) {
+      window.close();
+      EXPECT_EQ(ended, 0) << "the window waits for the import to stop";
+    }
+  });
+  ModalWatch answer(QStringLiteral("CommonCollectorFrmManual"), [](QDialog* dialog) {
+    Type(dialog, QStringLiteral("txtStartDate"), QStringLiteral("01/31/2024 08:00:00"));
+    Type(dialog, QStringLiteral("txtEndDate"), QStringLiteral("01/31/2024 12:00:00"));
+    Click(dialog, QStringLiteral("btnRun"));
+  });
+  Press(&window, QStringLiteral("merge"));
+  world.events.setHook({});
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(QDir(world.historicalFolder()).entryList(QDir::Files).size(), 1) << "the first hour only";
+  const QStringList lines = window.activityList().lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+    return line.startsWith(QStringLiteral("Historical import stopped (cancelled): 1 of 4 hours written"));
+  })) << lines.join(u'\n').toStdString();
 }
 
 }  // namespace
