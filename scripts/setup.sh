@@ -10,6 +10,7 @@ PACKAGES=(
   libpugixml-dev zlib1g-dev libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-client sqlite3 tzdata ccache
+  qt6-svg-dev xvfb xauth fonts-dejavu-core
 )
 
 missing=()
