@@ -10,7 +10,6 @@
 
 #include "collector/program/collector_program.h"
 #include "collector/service/collector_run_source.h"
-#include "collector/ui/parts/collector_message_box_presenter.h"
 #include "collector/ui/parts/collector_window_context.h"
 #include "collector/ui/tray/common_collector_ui.h"
 #include "collector/ui/view/common_collector_nt_view_mode.h"
@@ -19,6 +18,8 @@
 #include "common/collector_config_keys.h"
 #include "common/program_identity.h"
 #include "common/ui/config_password_dialogs.h"
+#include "common/ui/icon_manager.h"
+#include "common/ui/qt_message_box_presenter.h"
 #include "common/ui/responsive_service_control.h"
 #include "foundation/core/event_pump.h"
 #include "foundation/core/program_folder.h"
@@ -67,6 +68,7 @@ bool CollectorDisplayAvailable() {
 }
 
 int RunWindowedCollector(const QString& commandLine) {
+  IconManager::InstallIconTheme();
   ProgramOptions options;
   options.programFolder = programFolder("M52904_HOME");
   options.programName = QString::fromLatin1(CollectorIdentity::kProgramName);
@@ -77,10 +79,10 @@ int RunWindowedCollector(const QString& commandLine) {
   EventPump events;
   events.setHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
   program.setEventPump(&events);
-  CollectorMessageBoxPresenter presenter(QString::fromLatin1(CollectorIdentity::kApplicationTitle));
-  program.core().setMessageBoxPresenter(&presenter);
   program.setHelpOpener([](const QString& page) { QDesktopServices::openUrl(QUrl::fromLocalFile(page)); });
   const HelpOpener help = [&program](const QString& topic) { program.ShowHelpTopic(topic); };
+  QtMessageBoxPresenter presenter(QString::fromLatin1(CollectorIdentity::kApplicationTitle), help);
+  program.core().setMessageBoxPresenter(&presenter);
   program.setConfigPasswordPrompt([&program, &help](const QString& expected) {
     CommonAskForConfigPassword window(expected, program.core().msgBox(), help, QApplication::activeModalWidget());
     window.exec();

@@ -35,6 +35,7 @@
 #include "collector/ui/view/common_collector_nt_view_mode.h"
 #include "common/collector_config_keys.h"
 #include "common/program_identity.h"
+#include "common/ui/icon_manager.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/event_pump.h"
 #include "foundation/core/ini_profile.h"
@@ -177,6 +178,7 @@ void WriteServiceLog(const QString& folder) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  IconManager::InstallIconTheme();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() < 2 || args[1] == QLatin1String("--help")) {
     std::fprintf(stderr, "usage: qor_collector_screenshots <output folder> [deploy folder]\n");

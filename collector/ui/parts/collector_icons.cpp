@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "common/ui/dialog_toolbar.h"
+#include "common/ui/icon_manager.h"
 
 namespace qor {
 namespace {
@@ -92,6 +93,8 @@ QPixmap StatePicture(CollectorRunState state, int size) {
 }  // namespace
 
 QIcon CollectorButtonIcon(const QString& key, const QWidget* widget) {
+  static const IconManager drawings;
+  if (IconManager::has(key)) return drawings.icon(key);
   const auto found = CollectorKeyImages().constFind(key.toLower());
   if (found == CollectorKeyImages().constEnd()) return ButtonIcon(key, widget);
   const QStyle* style = widget ? widget->style() : QApplication::style();

@@ -1,8 +1,7 @@
 #pragma once
-// The pictures of the collector's windows, by button key: the keys the shared configuration
-// toolbar knows (ButtonIcon: the desktop theme's image, else a standard image of the style) and the
-// collector's own ("run", "pause", "erase", "zintra", "wizard", "merge", "book_edit", "open",
-// "page", "exit"), looked up the same way. The tray icon's three run-state pictures are drawn
+// The pictures of the collector's windows, by button key: the drawing of the shared icon manager
+// when it has one for the key; else the desktop theme's image, else a standard image of the style
+// (the keys the shared configuration toolbar knows, and the collector's own). The tray icon's three run-state pictures are drawn
 // here (a green play sign while RUNNING, an amber pause sign while PAUSED, a blue hand-run sign in
 // MANUAL MODE), so they read the same on every desktop.
 #include <QIcon>
