@@ -23,7 +23,7 @@ QString CommonCollectorDataInMemoryCache::valueText(const QVariant& value) {
 
 void CommonCollectorDataInMemoryCache::AddSourceTag(const QString& tag) {
   if (tag.isEmpty() || values_.Exists(tag)) return;
-  values_.Add(tag, QVariant(QString()));
+  values_.Add(tag, HeldValue{QVariant(QString()), std::nullopt});
   tags_.back() = tag;
   tags_.append(QString());
   ++tagCount_;
@@ -39,24 +39,47 @@ bool CommonCollectorDataInMemoryCache::Exists(const QString& tag) const {
 }
 
 void CommonCollectorDataInMemoryCache::UpdateSourceTagValue(const QString& tag, const QVariant& value) {
-  QVariant* held = tag.isEmpty() ? nullptr : values_.find(tag);
+  Store(tag, value, std::nullopt);
+}
+
+void CommonCollectorDataInMemoryCache::UpdateSourceTagValue(const QString& tag, const QVariant& value,
+                                                            const DateTime& timeUtc) {
+  Store(tag, value, timeUtc);
+}
+
+void CommonCollectorDataInMemoryCache::Store(const QString& tag, const QVariant& value,
+                                             const std::optional<DateTime>& timeUtc) {
+  HeldValue* held = tag.isEmpty() ? nullptr : values_.find(tag);
   if (!held) {
     log(QStringLiteral("Not able to update source tag value for tag '") + tag + QStringLiteral("' with value '") +
             valueText(value) + u'\'',
         1);
     return;
   }
-  *held = value;
+  held->value = value;
+  held->timeUtc = timeUtc;
+  if (observer_) observer_(tag, value, timeUtc);
 }
 
 QVariant CommonCollectorDataInMemoryCache::GetCurrentValueByTag(const QString& tag) const {
-  const QVariant* held = tag.isEmpty() ? nullptr : values_.find(tag);
+  const HeldValue* held = tag.isEmpty() ? nullptr : values_.find(tag);
   if (!held) {
     log(QStringLiteral("Not able to find tag '") + tag + u'\'', 1);
     return QVariant(QString());
   }
-  log(tag + QStringLiteral(" = ") + valueText(*held), 2);
-  return *held;
+  log(tag + QStringLiteral(" = ") + valueText(held->value), 2);
+  return held->value;
+}
+
+std::optional<QVariant> CommonCollectorDataInMemoryCache::PeekValue(const QString& tag) const {
+  const HeldValue* held = tag.isEmpty() ? nullptr : values_.find(tag);
+  if (!held) return std::nullopt;
+  return held->value;
+}
+
+std::optional<DateTime> CommonCollectorDataInMemoryCache::GetCurrentTimeByTag(const QString& tag) const {
+  const HeldValue* held = tag.isEmpty() ? nullptr : values_.find(tag);
+  return held ? held->timeUtc : std::nullopt;
 }
 
 QVariant CommonCollectorDataInMemoryCache::GetCurrentValueByIndex(int32_t index) const {
@@ -65,7 +88,7 @@ QVariant CommonCollectorDataInMemoryCache::GetCurrentValueByIndex(int32_t index)
     log(QStringLiteral("Not able to find index '%1' in the list of %2 items").arg(index).arg(tagCount_), 1);
     return QVariant(QString());
   }
-  return values_.item(tags_[index]);
+  return values_.item(tags_[index]).value;
 }
 
 void CommonCollectorDataInMemoryCache::Clear() {

@@ -1,6 +1,7 @@
 #include "collector/program/collector_program.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 
@@ -235,10 +236,14 @@ bool CollectorProgram::SaveConfiguration() {
     const QString passwordKey = QString::fromLatin1(ImporterKeys::kPasswordProtectConfig);
     if (config.ItemExists(encryptKey)) config.setEncryptData(IsYesInAnyCase(config.item(encryptKey)));
     if (config.ItemExists(passwordKey) && IsExactlyYes(config.item(passwordKey))) {
-      LogActivity(QStringLiteral("Configuration is password protected and no password can be asked here; "
-                                 "configuration not saved."),
-                  0);
-      return false;
+      if (!passwordPrompt_) {
+        LogActivity(QStringLiteral("Configuration is password protected and no password can be asked here; "
+                                   "configuration not saved."),
+                    0);
+        return false;
+      }
+      const QString storedKey = QString::fromLatin1(ImporterKeys::kPasswordProtectConfigPassword);
+      if (!passwordPrompt_(config.ItemExists(storedKey) ? config.item(storedKey) : QString())) return false;
     }
     if (!config.SaveConfig()) return false;
     LogActivity(QStringLiteral("Configuration saved to ") + config.path(), 0);
@@ -247,6 +252,14 @@ bool CollectorProgram::SaveConfiguration() {
     LogActivity(QStringLiteral("ERROR: SaveConfiguration() ") + e.text(), 0);
     return false;
   }
+}
+
+QString CollectorProgram::helpFolder() const { return WithSlash(programFolder()) + QStringLiteral("help"); }
+
+void CollectorProgram::ShowHelpTopic(const QString& topic) const {
+  if (!helpOpener_) return;
+  const QString page = helpFolder() + u'/' + topic + QStringLiteral(".html");
+  if (QFileInfo(page).isFile()) helpOpener_(page);
 }
 
 bool CollectorProgram::SaveProxyConfiguration() {

@@ -14,6 +14,7 @@
 // The service's state is read through the ServiceControl handed in (systemd when none).
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "collector/program/collector_run_mode.h"
@@ -77,9 +78,19 @@ class CollectorProgram {
 
   // Saves the main configuration when it was changed ("Configuration saved to <path>");
   // encryption per OPTIONS\ENCRYPT_PROTECT_CONFIG in any case. A configuration protected by
-  // password (OPTIONS\PASSWORD_PROTECT_CONFIG exactly "YES") is not saved here: no password
-  // can be asked without a window. Nothing changed: True.
+  // password (OPTIONS\PASSWORD_PROTECT_CONFIG exactly "YES") is saved only when the password
+  // prompt (a window's CommonAskForConfigPassword) is given the right password; without a prompt
+  // it is not saved. Nothing changed: True.
   bool SaveConfiguration();
+  // Asks for the configuration password; True when the expected one was given.
+  using ConfigPasswordPrompt = std::function<bool(const QString& expectedPassword)>;
+  void setConfigPasswordPrompt(ConfigPasswordPrompt prompt) { passwordPrompt_ = std::move(prompt); }
+
+  // Help: one page per topic, "<topic>.html", in the folder "help" beside the program, opened
+  // by the opener (the desktop's browser in the windows). A missing page shows nothing.
+  QString helpFolder() const;
+  void setHelpOpener(std::function<void(const QString& pagePath)> opener) { helpOpener_ = std::move(opener); }
+  void ShowHelpTopic(const QString& topic) const;
   // Saves the proxy configuration when it was changed ("Proxy Configuration saved to <path>").
   bool SaveProxyConfiguration();
 
@@ -104,6 +115,8 @@ class CollectorProgram {
   CollectorRunMode mode_ = CollectorRunMode::Tray;
   const EventPump* events_ = nullptr;
   bool sharedConfiguration_ = false;
+  ConfigPasswordPrompt passwordPrompt_;
+  std::function<void(const QString&)> helpOpener_;
 };
 
 }  // namespace qor

@@ -664,7 +664,7 @@ CustomCollectorSourceReader::TagOutcome CustomCollectorSourceReader::WriteTag(co
       return TagOutcome::WriteFailed;
     }
   }
-  cache_.UpdateSourceTagValue(key, values_.back().value);
+  cache_.UpdateSourceTagValue(key, values_.back().value, hour.minutes[values_.back().minute].utcStart);
   LogActivity(QStringLiteral("Closing recordset"), 5);
   LogActivity(QStringLiteral(">>>>End GetValues value"), 9);
   return TagOutcome::Written;

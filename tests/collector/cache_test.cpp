@@ -91,6 +91,28 @@ TEST_F(CacheTest, ClearForgetsEveryKeyAndValue) {
   EXPECT_EQ(cache.GetCurrentValueByTag(QStringLiteral("B")), QVariant(QString()));
 }
 
+TEST_F(CacheTest, KeepsTheTimeOfEachValueAndTellsTheObserver) {
+  std::vector<std::pair<QString, QString>> seen;  // tag, time (empty: none)
+  cache.setValueObserver([&](const QString& tag, const QVariant&, const std::optional<DateTime>& time) {
+    seen.emplace_back(tag, time ? time->toText(DateFormat::Sql) : QString());
+  });
+  cache.AddSourceTag(QStringLiteral("A"));
+  EXPECT_FALSE(cache.GetCurrentTimeByTag(QStringLiteral("A")).has_value());
+  cache.UpdateSourceTagValue(QStringLiteral("A"), 2.5, DateTime::of(2024, 1, 31, 14, 59));
+  EXPECT_EQ(cache.GetCurrentTimeByTag(QStringLiteral("A")), DateTime::of(2024, 1, 31, 14, 59));
+  // A value without a time leaves none behind: the old time would belong to another value.
+  cache.UpdateSourceTagValue(QStringLiteral("A"), 3.5);
+  EXPECT_FALSE(cache.GetCurrentTimeByTag(QStringLiteral("A")).has_value());
+  // An unknown key is not stored and not reported to the observer.
+  cache.UpdateSourceTagValue(QStringLiteral("B"), 1, DateTime::of(2024, 1, 31, 15, 0));
+  EXPECT_FALSE(cache.GetCurrentTimeByTag(QStringLiteral("B")).has_value());
+  const std::vector<std::pair<QString, QString>> expected{{QStringLiteral("A"), QStringLiteral("2024-01-31 14:59:00")},
+                                                          {QStringLiteral("A"), QString()}};
+  EXPECT_EQ(seen, expected);
+  cache.Clear();
+  EXPECT_FALSE(cache.GetCurrentTimeByTag(QStringLiteral("A")).has_value());
+}
+
 TEST_F(CacheTest, HoldsTwoThousandKeys) {
   for (int i = 1; i <= 2000; ++i) cache.AddSourceTag(QStringLiteral("[FloatTable].T%1").arg(i));
   ASSERT_EQ(cache.TagCount(), 2000);

@@ -1,4 +1,4 @@
-// The real "m52904 NTSERVICE" process, stopped by SIGTERM while its first run writes hours from
+// The real m52904 process. "m52904 NTSERVICE", stopped by SIGTERM while its first run writes hours from
 // an embedded datalog: it ends with 0, leaves only whole hour files and its last run date at the
 // first hour it did not write, so the next start collects exactly the rest.
 #include <gtest/gtest.h>
@@ -149,12 +149,46 @@ TEST(CollectorServiceStop, SigtermWhileAsleepEndsWithZero) {
   EXPECT_TRUE(logOf(world.collectorFolder()).contains(QStringLiteral("Service stopped.")));
 }
 
-TEST(CollectorServiceStop, WindowedModesAreNotInThisBuild) {
+TEST(CollectorWindowedModes, WithoutADisplayTheProgramSaysSoAndEndsWith2) {
   QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+  program.setProcessEnvironment(env);
   program.start(QStringLiteral(QOR_M52904_PATH), {QStringLiteral("TRAYAPP")});
   ASSERT_TRUE(program.waitForFinished(30000));
   EXPECT_EQ(program.exitCode(), 2);
-  EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("not available")));
+  EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("there is no display")));
+}
+
+// The real program opens the window of its mode: the tray window writes its product lines and
+// starts running; the view window explains its mode. Both keep running until they are ended.
+TEST(CollectorWindowedModes, TheRealProgramOpensTheWindowOfItsMode) {
+  struct Case {
+    QString argument;
+    QString line;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("TRAYAPP"), QStringLiteral("Product: Zintra Collector Utility to Rockwell Factory Talk SE")},
+      {QStringLiteral("NTCONTROL"), QStringLiteral("You are running in NT SERVICE VIEW/CONTROL/CONFIGURE mode.")},
+  };
+  for (const Case& c : cases) {
+    ProgramWorld world;
+    world.writeProxy(QStringLiteral("NO"));
+    QTemporaryDir runtime;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("M52904_HOME"), world.collectorFolder());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QOR_M52904_PATH), {c.argument});
+    ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+    EXPECT_TRUE(waitFor([&] { return logOf(world.collectorFolder()).contains(c.line); }, 60000))
+        << c.argument.toStdString() << "\n" << logOf(world.collectorFolder()).toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running) << "the window keeps the program alive";
+    program.kill();
+    program.waitForFinished(10000);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "importer/ui/icons/icon_manager.h"
+#include "common/ui/icon_manager.h"
 
 namespace qor::ui::test {
 namespace {

@@ -24,7 +24,7 @@
 #include "foundation/msgbox/qor_msgbox_handler.h"
 #include "foundation/service/fake_service_control.h"
 #include "importer/core/program/importer_program.h"
-#include "importer/ui/icons/icon_manager.h"
+#include "common/ui/icon_manager.h"
 #include "importer/ui/main_window/common_ui.h"
 
 class QAction;

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "importer/ui/main_window/qt_message_box_presenter.h"
+#include "common/ui/qt_message_box_presenter.h"
 
 namespace qor::ui::test {
 namespace {

@@ -1,24 +1,17 @@
 #pragma once
-// CommonNTControl: the service status window. It watches the service named by
-// OPTIONS\INSTANCE_SERVICE_NAME (QorntSvcWatcher): lblStatus shows its state ("Running" in green,
-// the other states in red, "N/A" in red when it cannot be watched), refreshed every
-// OPTIONS\REFRESH_STATUS_SECONDS (1..99) seconds; the first panel of the status bar StatusBar1
-// shows the service's name. Toolbar keys "add" (start the service), "stop" (stop it), "help"
-// (topic 12047) and "Close". A service that is not installed or a manager that cannot be reached
-// is reported once ("Failed to Initialize Service Control for the following reason : ").
-#include <QDialog>
+// CommonNTControl: the importer's service status window, the shared ServiceStatusWindow set up
+// from the importer's configuration: it watches the service named by OPTIONS\INSTANCE_SERVICE_NAME,
+// refreshed every OPTIONS\REFRESH_STATUS_SECONDS (1..99) seconds, caption "NT Service Status And
+// Control", frame "Automated Import Service", help topic 12047.
 #include <memory>
 
-class QLabel;
+#include "common/ui/service_status_window.h"
 
 namespace qor {
 
-class DialogToolbar;
 class ImporterProgram;
-class QorntSvcWatcher;
-class ServiceControl;
 
-class CommonNTControl : public QDialog {
+class CommonNTControl : public ServiceStatusWindow {
   Q_OBJECT
 
  public:
@@ -26,22 +19,8 @@ class CommonNTControl : public QDialog {
   CommonNTControl(ImporterProgram& program, ServiceControl& control, QWidget* parent = nullptr);
   // The window keeps the manager.
   CommonNTControl(ImporterProgram& program, std::unique_ptr<ServiceControl> control, QWidget* parent = nullptr);
-  ~CommonNTControl() override;
 
-  QorntSvcWatcher& watcher() { return *watcher_; }
-
- private:
-  void load();
-  void onToolbar(const QString& key);
-
-  ImporterProgram& program_;
-  std::unique_ptr<ServiceControl> ownedControl_;
-  ServiceControl& control_;
-  std::unique_ptr<QorntSvcWatcher> watcher_;
-  std::unique_ptr<DialogToolbar> toolbar_;
-  QLabel* serviceName_;
-  QLabel* status_;
-  QLabel* panel1_;
+  static ServiceWindowSetup SetupOf(ImporterProgram& program);
 };
 
 }  // namespace qor

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/program_identity.h"
-#include "importer/ui/icons/icon_manager.h"
+#include "common/ui/icon_manager.h"
 #include "importer/ui/main_window/support_links.h"
 #include "importer/ui/main_window/vendor_info.h"
 

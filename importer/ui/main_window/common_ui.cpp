@@ -14,7 +14,7 @@
 #include "importer/core/program/importer_program.h"
 #include "importer/ui/config_dialogs/config_password_seam.h"
 #include "importer/ui/import_dialogs/import_dialog_seams.h"
-#include "importer/ui/icons/icon_manager.h"
+#include "common/ui/icon_manager.h"
 #include "importer/ui/main_window/activity_list.h"
 #include "importer/ui/main_window/import_progress_panel.h"
 #include "importer/ui/main_window/interactive_import.h"

@@ -6,7 +6,7 @@
 
 #include "importer/core/program/importer_program.h"
 #include "importer/ui/config_dialogs/config_windows.h"
-#include "importer/ui/icons/icon_manager.h"
+#include "common/ui/icon_manager.h"
 #include "importer/ui/import_dialogs/common_last_run_viewer.h"
 #include "importer/ui/main_window/common_ui.h"
 #include "importer/ui/main_window/help_topics.h"

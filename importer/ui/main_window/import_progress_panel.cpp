@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "importer/ui/icons/icon_manager.h"
+#include "common/ui/icon_manager.h"
 
 namespace qor {
 namespace {

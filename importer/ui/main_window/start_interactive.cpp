@@ -9,8 +9,8 @@
 #include "foundation/core/program_folder.h"
 #include "importer/core/program/importer_program.h"
 #include "importer/core/program/importer_startup.h"
-#include "importer/ui/icons/icon_manager.h"
-#include "importer/ui/main_window/qt_message_box_presenter.h"
+#include "common/ui/icon_manager.h"
+#include "common/ui/qt_message_box_presenter.h"
 
 namespace qor {
 

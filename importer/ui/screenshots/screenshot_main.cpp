@@ -23,7 +23,7 @@
 #include "common/importer_config_keys.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
 #include "importer/core/program/importer_program.h"
-#include "importer/ui/icons/icon_manager.h"
+#include "common/ui/icon_manager.h"
 #include "importer/ui/main_window/activity_list.h"
 #include "importer/ui/main_window/common_help_about.h"
 #include "importer/ui/main_window/interactive_import.h"

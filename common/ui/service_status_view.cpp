@@ -1,4 +1,4 @@
-#include "importer/ui/config_dialogs/service_status_view.h"
+#include "common/ui/service_status_view.h"
 
 #include <QColor>
 #include <QLabel>

@@ -6,6 +6,7 @@
 // button keys differ in case ("Close", "close"). A key without a drawing still gets a picture
 // (a neutral placeholder), because a window must always receive one; has() tells them apart.
 // One per program, created before the first window and handed to every window by reference.
+// Both programs use it (the drawings are resources of the shared window library).
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
@@ -29,12 +30,12 @@ class IconManager {
   // The picture of the key drawn at one size (device pixels).
   static QPixmap pixmap(const QString& key, int size);
 
-  // Makes the drawings the program's icon theme ("qor-m30871"): every key, and the usual
+  // Makes the drawings the program's icon theme ("qor-zintra"): every key, and the usual
   // freedesktop names of the dialogs' buttons ("document-save", "help-contents", ...), so windows
   // that ask QIcon::fromTheme get these pictures too. Pictures the theme lacks still come from
   // the desktop's theme. Needs a QGuiApplication.
   static void InstallIconTheme();
-  static constexpr const char* kThemeName = "qor-m30871";
+  static constexpr const char* kThemeName = "qor-zintra";
 
  private:
   mutable QHash<QString, QIcon> cache_;

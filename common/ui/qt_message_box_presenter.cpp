@@ -1,4 +1,4 @@
-#include "importer/ui/main_window/qt_message_box_presenter.h"
+#include "common/ui/qt_message_box_presenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

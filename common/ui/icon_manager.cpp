@@ -1,4 +1,4 @@
-#include "importer/ui/icons/icon_manager.h"
+#include "common/ui/icon_manager.h"
 
 #include <QDir>
 #include <QFileInfo>
