@@ -1,6 +1,7 @@
 #include "collector/program/collector_program.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
@@ -254,7 +255,13 @@ bool CollectorProgram::SaveConfiguration() {
   }
 }
 
-QString CollectorProgram::helpFolder() const { return WithSlash(programFolder()) + QStringLiteral("help"); }
+QString CollectorProgram::helpFolder() const {
+  // Installed, the collector lives in the importer's folder and shares its help pages.
+  const QString own = WithSlash(programFolder()) + QStringLiteral("help");
+  if (QFileInfo(own).isDir()) return own;
+  const QString parent = QFileInfo(programFolder()).dir().filePath(QStringLiteral("help"));
+  return QFileInfo(parent).isDir() ? parent : own;
+}
 
 void CollectorProgram::ShowHelpTopic(const QString& topic) const {
   if (!helpOpener_) return;

@@ -87,7 +87,8 @@ class CollectorProgram {
   void setConfigPasswordPrompt(ConfigPasswordPrompt prompt) { passwordPrompt_ = std::move(prompt); }
 
   // Help: one page per topic, "<topic>.html", in the folder "help" beside the program, opened
-  // by the opener (the desktop's browser in the windows). A missing page shows nothing.
+  // by the opener (the desktop's browser in the windows); without one there, the "help" folder of
+  // the parent folder (the importer's, where an install puts the collector). A missing page shows nothing.
   QString helpFolder() const;
   void setHelpOpener(std::function<void(const QString& pagePath)> opener) { helpOpener_ = std::move(opener); }
   void ShowHelpTopic(const QString& topic) const;

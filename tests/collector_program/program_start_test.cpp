@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "tests/collector_program/program_world.h"
 
@@ -175,6 +176,33 @@ TEST(CollectorProgramStart, ASharedFileProtectedByPasswordIsNotSavedWithoutOne) 
   program->config().setItem(QStringLiteral("M52904\\TAGCOUNT"), QStringLiteral("3"));
   EXPECT_FALSE(program->SaveConfiguration());
   EXPECT_TRUE(world.logText().contains(QStringLiteral("Configuration is password protected")));
+}
+
+TEST(CollectorProgramStart, HelpPagesBesideTheCollectorElseBesideTheImporter) {
+  ProgramWorld world;
+  auto program = world.makeProgram();
+  QStringList opened;
+  program->setHelpOpener([&](const QString& page) { opened << page; });
+  auto writePage = [](const QString& folder) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile page(folder + QStringLiteral("/12419.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  };
+  program->ShowHelpTopic(QStringLiteral("12419"));
+  EXPECT_TRUE(opened.isEmpty()) << "no page anywhere: nothing is shown";
+  // Installed: the collector in the importer's folder, the pages beside the importer.
+  writePage(world.importerFolder() + QStringLiteral("/help"));
+  program->ShowHelpTopic(QStringLiteral("12419"));
+  program->ShowHelpTopic(QStringLiteral("99999"));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(QFileInfo(opened.last()).canonicalFilePath(),
+            QFileInfo(world.importerFolder() + QStringLiteral("/help/12419.html")).canonicalFilePath());
+  // Its own folder wins.
+  writePage(world.collectorFolder() + QStringLiteral("/help"));
+  program->ShowHelpTopic(QStringLiteral("12419"));
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(QFileInfo(opened.last()).canonicalFilePath(),
+            QFileInfo(world.collectorFolder() + QStringLiteral("/help/12419.html")).canonicalFilePath());
 }
 
 }  // namespace

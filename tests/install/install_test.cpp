@@ -69,7 +69,8 @@ class InstalledProduct : public ::testing::Test {
 TEST_F(InstalledProduct, LaysOutTheProgramFolderAndPointsTheUnitsIntoIt) {
   for (const char* file : {"m30871", "m30871ctl", "collector/m52904", "collector/m52904ctl",
                            "deploy/host/sqlite/root.sql", "deploy/datalog/sqlite.sql", "deploy/install_services.sh",
-                           "deploy/systemd/m30871.service", "deploy/systemd/m52904.service"}) {
+                           "deploy/systemd/m30871.service", "deploy/systemd/m52904.service", "help/12036.html",
+                           "help/style.css"}) {
     EXPECT_TRUE(QFileInfo::exists(prefix_ + u'/' + QLatin1String(file))) << file;
   }
   EXPECT_TRUE(QFileInfo(prefix_ + QStringLiteral("/collector/m52904")).isExecutable());
