@@ -29,6 +29,7 @@
 #include "common/ui/common_collector_folder_not_found_dialog.h"
 #include "common/ui/config_password_dialogs.h"
 #include "common/ui/custom_collector_config.h"
+#include "common/ui/icon_manager.h"
 #include "foundation/core/clock.h"
 #include "foundation/db/connection.h"
 #include "foundation/db/datalog_provisioner.h"
@@ -114,6 +115,8 @@ bool Execute(db::Connection& c, const QString& sql, const QVariantList& params =
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The pictures the programs show: the importer and the collector install the same theme at start.
+  IconManager::InstallIconTheme();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() < 2 || args[1] == QLatin1String("--help")) {
     std::fprintf(stderr, "usage: qor_config_screenshots <output folder> [deploy folder]\n");
