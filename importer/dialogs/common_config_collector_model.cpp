@@ -16,6 +16,7 @@
 #include "importer/core/program/importer_program.h"
 #include "importer/target/connection/connection_manager.h"
 #include "importer/target/connection/open_connection.h"
+#include "importer/dialogs/config_dialog_commands.h"
 
 namespace qor {
 namespace {
@@ -124,23 +125,14 @@ bool CommonConfigCollectorModel::ApplyCollectorDesignation() {
 }
 
 bool CommonConfigCollectorModel::Check() {
-  if (!ApplyCollectorDesignation()) {
-    program_.msgBox().QorMsgBox(QStringLiteral("Unable to apply settings"), MsgBox::kExclamation);
-    return false;
-  }
+  if (!ReportApplied(program_, ApplyCollectorDesignation())) return false;
   program_.activity().AppendToList(QStringLiteral("This Collector is now designated as : ") +
                                    entries_.value(selected_).name);
   return true;
 }
 
 bool CommonConfigCollectorModel::Save() {
-  if (!Check()) return false;
-  if (program_.SaveConfiguration()) {
-    program_.msgBox().QorMsgBox(QStringLiteral("Saved successfully"), MsgBox::kInformation);
-    return true;
-  }
-  program_.msgBox().QorMsgBox(QStringLiteral("Unable to save configuration"), MsgBox::kExclamation);
-  return false;
+  return SaveApplied(program_, Check());
 }
 
 QString CommonConfigCollectorModel::CollectorProgramPath() const {

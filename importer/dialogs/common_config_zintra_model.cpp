@@ -8,6 +8,7 @@
 #include "importer/core/program/importer_program.h"
 #include "importer/target/connection/connection_manager.h"
 #include "importer/target/connection/open_connection.h"
+#include "importer/dialogs/config_dialog_commands.h"
 
 namespace qor {
 namespace {
@@ -122,19 +123,11 @@ bool CommonConfigZintraModel::ApplySettings() {
 }
 
 bool CommonConfigZintraModel::Check() {
-  if (ApplySettings()) return true;
-  program_.msgBox().QorMsgBox(QStringLiteral("Unable to apply settings"), MsgBox::kExclamation);
-  return false;
+  return ReportApplied(program_, ApplySettings());
 }
 
 bool CommonConfigZintraModel::Save() {
-  if (!Check()) return false;
-  if (program_.SaveConfiguration()) {
-    program_.msgBox().QorMsgBox(QStringLiteral("Saved successfully"), MsgBox::kInformation);
-    return true;
-  }
-  program_.msgBox().QorMsgBox(QStringLiteral("Unable to save configuration"), MsgBox::kExclamation);
-  return false;
+  return SaveApplied(program_, Check());
 }
 
 }  // namespace qor

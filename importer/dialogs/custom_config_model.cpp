@@ -3,6 +3,7 @@
 #include "common/importer_config_keys.h"
 #include "foundation/core/qor_error.h"
 #include "importer/core/program/importer_program.h"
+#include "importer/dialogs/config_dialog_commands.h"
 
 namespace qor {
 
@@ -28,19 +29,11 @@ bool CustomConfigModel::Apply() {
 }
 
 bool CustomConfigModel::Check() {
-  if (Apply()) return true;
-  program_.msgBox().QorMsgBox(QStringLiteral("Unable to apply settings"), MsgBox::kExclamation);
-  return false;
+  return ReportApplied(program_, Apply());
 }
 
 bool CustomConfigModel::Save() {
-  if (!Check()) return false;
-  if (program_.SaveConfiguration()) {
-    program_.msgBox().QorMsgBox(QStringLiteral("Saved successfully"), MsgBox::kInformation);
-    return true;
-  }
-  program_.msgBox().QorMsgBox(QStringLiteral("Unable to save configuration"), MsgBox::kExclamation);
-  return false;
+  return SaveApplied(program_, Check());
 }
 
 QString CustomConfigModel::HelpTopic() const {
