@@ -42,6 +42,7 @@
 #include "foundation/db/connection.h"
 #include "foundation/db/datalog_provisioner.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
+#include "tools/screenshots/screenshot_kit.h"
 #include "foundation/service/fake_service_control.h"
 #include "foundation/service/qor_timer.h"
 
@@ -49,55 +50,10 @@ namespace {
 
 using namespace qor;
 
-QTextStream& Out() {
-  static QTextStream out(stdout);
-  return out;
-}
-
-// Message boxes are listed, not shown: nothing may wait for a click.
-class ListingPresenter : public MessageBoxPresenter {
- public:
-  int show(const QString& prompt, int buttons, const std::optional<QString>& title, const std::optional<QString>&,
-           const std::optional<int>&) override {
-    Out() << "  message box: " << title.value_or(QString()) << ": "
-          << QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
-    return QormsgBoxHandler::defaultAnswer(buttons);
-  }
-};
-
-QString FindDeploy(const QString& given) {
-  QStringList candidates;
-  if (!given.isEmpty()) candidates << given;
-  if (!qEnvironmentVariableIsEmpty("QOR_DEPLOY_DIR")) candidates << qEnvironmentVariable("QOR_DEPLOY_DIR");
-  QDir dir(QCoreApplication::applicationDirPath());
-  for (int up = 0; up < 6; ++up) {
-    candidates << dir.filePath(QStringLiteral("deploy"));
-    if (!dir.cdUp()) break;
-  }
-  for (const QString& folder : candidates)
-    if (QFile::exists(folder + QStringLiteral("/datalog/sqlite.sql"))) return QDir(folder).absolutePath();
-  return QString();
-}
-
-class Shooter {
- public:
-  explicit Shooter(QString folder) : folder_(std::move(folder)) {}
-
-  bool shoot(QWidget* window, const QString& name) {
-    window->show();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
-    const bool saved = window->grab().save(path);
-    Out() << (saved ? "saved " : "FAILED to save ") << path << Qt::endl;
-    if (!saved) ++failures_;
-    return saved;
-  }
-  int failures() const { return failures_; }
-
- private:
-  QString folder_;
-  int failures_ = 0;
-};
+using shots::FindDeploy;
+using shots::ListingPresenter;
+using shots::Out;
+using shots::Shooter;
 
 struct SampleTag {
   QString table;
@@ -189,7 +145,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qor_collector_screenshots: cannot create %s\n", qPrintable(output));
     return 1;
   }
-  const QString deploy = FindDeploy(args.size() > 2 ? args[2] : QString());
+  const QString deploy = FindDeploy(args.size() > 2 ? args[2] : QString(), QStringLiteral("datalog/sqlite.sql"));
   if (deploy.isEmpty()) {
     std::fprintf(stderr, "qor_collector_screenshots: no deploy folder with datalog/sqlite.sql found\n");
     return 1;

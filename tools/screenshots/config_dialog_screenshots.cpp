@@ -37,6 +37,7 @@
 #include "foundation/host/common_collector_folder_not_found.h"
 #include "foundation/host/common_collector_utilities.h"
 #include "foundation/msgbox/qor_msgbox_handler.h"
+#include "tools/screenshots/screenshot_kit.h"
 #include "foundation/service/fake_service_control.h"
 #include "importer/core/program/importer_program.h"
 #include "importer/ui/config_dialogs/common_config_advanced.h"
@@ -54,55 +55,10 @@ namespace {
 
 using namespace qor;
 
-QTextStream& Out() {
-  static QTextStream out(stdout);
-  return out;
-}
-
-// Message boxes are listed, not shown: nothing may wait for a click.
-class ListingPresenter : public MessageBoxPresenter {
- public:
-  int show(const QString& prompt, int buttons, const std::optional<QString>& title, const std::optional<QString>&,
-           const std::optional<int>&) override {
-    Out() << "  message box: " << title.value_or(QString()) << ": " << QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' '))
-          << Qt::endl;
-    return QormsgBoxHandler::defaultAnswer(buttons);
-  }
-};
-
-QString FindDeploy(const QString& given) {
-  QStringList candidates;
-  if (!given.isEmpty()) candidates << given;
-  if (!qEnvironmentVariableIsEmpty("QOR_DEPLOY_DIR")) candidates << qEnvironmentVariable("QOR_DEPLOY_DIR");
-  QDir dir(QCoreApplication::applicationDirPath());
-  for (int up = 0; up < 6; ++up) {
-    candidates << dir.filePath(QStringLiteral("deploy"));
-    if (!dir.cdUp()) break;
-  }
-  for (const QString& folder : candidates)
-    if (QFile::exists(folder + QStringLiteral("/host/sqlite/root.sql"))) return QDir(folder).absolutePath();
-  return QString();
-}
-
-class Shooter {
- public:
-  explicit Shooter(QString folder) : folder_(std::move(folder)) {}
-
-  bool shoot(QWidget* window, const QString& name) {
-    window->show();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    const QString path = QDir(folder_).filePath(name + QStringLiteral(".png"));
-    const bool saved = window->grab().save(path);
-    Out() << (saved ? "saved " : "FAILED to save ") << path << Qt::endl;
-    if (!saved) ++failures_;
-    return saved;
-  }
-  int failures() const { return failures_; }
-
- private:
-  QString folder_;
-  int failures_ = 0;
-};
+using shots::FindDeploy;
+using shots::ListingPresenter;
+using shots::Out;
+using shots::Shooter;
 
 bool Execute(db::Connection& c, const QString& sql, const QVariantList& params = {}) {
   if (c.execute(sql, params)) return true;
@@ -127,7 +83,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qor_config_screenshots: cannot create %s\n", qPrintable(outFolder));
     return 2;
   }
-  const QString deploy = FindDeploy(args.size() > 2 ? args[2] : QString());
+  const QString deploy = FindDeploy(args.size() > 2 ? args[2] : QString(), QStringLiteral("host/sqlite/root.sql"));
   if (deploy.isEmpty()) {
     std::fprintf(stderr, "qor_config_screenshots: no deploy folder found (give it as the second argument)\n");
     return 2;
